@@ -1,0 +1,157 @@
+// Buffered console: one line buffer in front of standard output or standard
+// error, written with one write per line.
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Console {
+
+namespace {
+
+constexpr int32_t Max_Line = 8192;
+
+// Positions 1 .. Max_Line + 1 are used (slot 0 is not), so a full line
+// still has room for its line feed.
+char Line_Buffer[Max_Line + 2];
+int32_t Column = 1;
+int Descriptor = 1;
+Line_Hook_Procedure Line_Hook = nullptr;
+
+// Writes all of text, going on after interrupted and partial writes; false
+// when the descriptor takes no more.
+bool Write_All(int fd, const char* text, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, text, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    text += written;
+    length -= size_t(written);
+  }
+  return true;
+}
+
+void Switch_To(int fd) {
+  if (Line_Hook == nullptr) {
+    Flush_Line();
+    Column = 1;
+  }
+  Descriptor = fd;
+}
+
+}  // namespace
+
+void Start_Up() { std::signal(SIGPIPE, SIG_IGN); }
+
+void Put_Char(char c) {
+  if (Column == Max_Line + 1) End_Line();
+  Line_Buffer[Column] = c;
+  Column++;
+}
+
+void Put_Text(std::string_view text) {
+  for (char c : text) Put_Char(c);
+}
+
+void Put_Number(int32_t value) {
+  // Digits of the magnitude, taken in 64 bits so the most negative value
+  // needs no special case.
+  int64_t magnitude = value;
+  if (magnitude < 0) {
+    Put_Char('-');
+    magnitude = -magnitude;
+  }
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  while (count > 0) Put_Char(digits[--count]);
+}
+
+void End_Line() {
+  Line_Buffer[Column] = '\n';
+  Column++;
+  Flush_Line();
+}
+
+void Put_Text_Line(std::string_view text) {
+  Put_Text(text);
+  End_Line();
+}
+
+void Flush_Line() {
+  int32_t length = Column - 1;
+  if (length == 0) return;
+  if (Line_Hook != nullptr) {
+    Line_Hook(std::string_view(Line_Buffer + 1, size_t(length)));
+    Column = 1;
+    return;
+  }
+  if (Write_All(Descriptor, Line_Buffer + 1, size_t(length))) {
+    Column = 1;
+    return;
+  }
+  if (Descriptor == 2) _exit(2);
+  Descriptor = 2;
+  Column = 1;
+  Put_Text_Line("fatal error: disk full");
+  _exit(2);
+}
+
+void Use_Error_Stream() { Switch_To(2); }
+void Use_Output_Stream() { Switch_To(1); }
+
+int32_t Next_Column() { return Column; }
+int Output_Descriptor() { return Descriptor; }
+
+void Install_Line_Hook(Line_Hook_Procedure hook) { Line_Hook = hook; }
+void Remove_Line_Hook() { Line_Hook = nullptr; }
+
+void Put_Char_Line(char c) {
+  Put_Char('\'');
+  Put_Char(c);
+  Put_Char('\'');
+  End_Line();
+}
+
+void Put_Debug_Text(std::string_view text) { Put_Text_Line(text); }
+
+void Put_Number_Line(int32_t value) {
+  Put_Number(value);
+  End_Line();
+}
+
+void Put_Boolean_Line(bool value) { Put_Text_Line(value ? "True" : "False"); }
+
+void Put_Label_Char(std::string_view label, char c) {
+  Put_Text(label);
+  Put_Char(' ');
+  Put_Char_Line(c);
+}
+
+void Put_Label_Text(std::string_view label, std::string_view text) {
+  Put_Text(label);
+  Put_Char(' ');
+  Put_Text_Line(text);
+}
+
+void Put_Label_Number(std::string_view label, int32_t value) {
+  Put_Text(label);
+  Put_Char(' ');
+  Put_Number_Line(value);
+}
+
+void Put_Label_Boolean(std::string_view label, bool value) {
+  Put_Text(label);
+  Put_Char(' ');
+  Put_Boolean_Line(value);
+}
+
+}  // namespace Console

@@ -1,0 +1,190 @@
+// The growable table: a one-dimensional array of plain records indexed from
+// a fixed first index, whose storage may move when it grows.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "console.h"
+#include "debug_flags.h"
+#include "options.h"
+#include "types.h"
+
+template <typename T>
+class Table {
+  static_assert(std::is_trivially_copyable_v<T>, "table slots are copied as bytes");
+
+ public:
+  struct Saved_State {
+    int32_t Top_Index;
+    int32_t Capacity_Top;
+    T* Storage;
+  };
+
+  // Constant-initialised, so a table at namespace scope needs no start-up
+  // code; its unit's start-up calls Reset.
+  constexpr Table(std::string_view table_name, std::string_view location, int32_t first_index,
+                  int32_t initial_capacity, int32_t growth_percent)
+      : table_name_(table_name),
+        location_(location),
+        first_index_(first_index),
+        initial_capacity_(initial_capacity),
+        growth_percent_(growth_percent),
+        top_index_(first_index - 1),
+        capacity_top_(first_index - 1) {}
+
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  void Reset() {
+    frozen_ = false;
+    top_index_ = first_index_ - 1;
+    int64_t wanted = int64_t(initial_capacity_) * Options::Capacity_Multiplier;
+    int32_t old_capacity = capacity_;
+    capacity_top_ = int32_t(first_index_ + wanted - 1);
+    capacity_ = int32_t(wanted);
+    if (capacity_ != old_capacity || storage_ == nullptr) Resize_Storage();
+  }
+
+  int32_t Top() const { return top_index_; }
+  int32_t First() const { return first_index_; }
+  int32_t Last() const { return top_index_; }
+  int32_t Capacity() const { return capacity_; }
+  int32_t Capacity_Top() const { return capacity_top_; }
+  bool Is_Empty() const { return top_index_ < first_index_; }
+  bool Frozen() const { return frozen_; }
+  void Set_Frozen(bool frozen) { frozen_ = frozen; }
+  std::string_view Table_Name() const { return table_name_; }
+
+  void Grow_By_One() {
+    if (top_index_ == INT32_MAX) Exhausted();
+    Raise_Top(top_index_ + 1);
+  }
+
+  // The item is copied before the table grows: it may be a slot of this
+  // very table, which the growth can move.
+  void Add_Item(const T& item) {
+    T copy = item;
+    Grow_By_One();
+    storage_[top_index_ - first_index_] = copy;
+  }
+
+  void Shrink_By_One() { top_index_--; }
+
+  void Set_Top(int32_t new_top) {
+    if (new_top < top_index_) {
+      top_index_ = new_top;
+    } else {
+      Raise_Top(new_top);
+    }
+  }
+
+  void Put_Item(int32_t index, const T& item) {
+    T copy = item;
+    if (index > capacity_top_) Set_Top(index);
+    storage_[index - first_index_] = copy;
+  }
+
+  void Trim_Storage() {
+    capacity_ = top_index_ - first_index_ + 1;
+    capacity_top_ = top_index_;
+    Resize_Storage();
+  }
+
+  void Discard() {
+    std::free(storage_);
+    storage_ = nullptr;
+    capacity_ = 0;
+  }
+
+  Saved_State Snapshot() {
+    Saved_State state{top_index_, capacity_top_, storage_};
+    storage_ = nullptr;
+    capacity_ = 0;
+    Reset();
+    return state;
+  }
+
+  void Reinstate(const Saved_State& state) {
+    std::free(storage_);
+    top_index_ = state.Top_Index;
+    capacity_top_ = state.Capacity_Top;
+    storage_ = state.Storage;
+    capacity_ = capacity_top_ - first_index_ + 1;
+  }
+
+  T* Storage_Address() { return capacity_ == 0 ? nullptr : storage_; }
+
+  // Direct slot access; like the storage itself it checks no index.
+  T& operator[](int32_t index) { return storage_[index - first_index_]; }
+  const T& operator[](int32_t index) const { return storage_[index - first_index_]; }
+
+  T& Last_Item() { return (*this)[top_index_]; }
+
+ private:
+  // A frozen table refuses to grow before anything changes, so the failed
+  // operation leaves the table as it was.
+  void Raise_Top(int32_t new_top) {
+    if (new_top > capacity_top_ && frozen_) {
+      Types::Raise_Internal_Error(std::string("table:163 instantiated at ") + std::string(location_));
+    }
+    top_index_ = new_top;
+    if (top_index_ > capacity_top_) Resize_Storage();
+  }
+
+  void Grow_Capacity() {
+    // 64-bit arithmetic, at least one slot per step, so the loop can neither
+    // overflow nor stall.
+    int64_t capacity = capacity_ < initial_capacity_ ? initial_capacity_ : capacity_;
+    int64_t needed = int64_t(top_index_) - first_index_ + 1;
+    do {
+      int64_t next = capacity * (100 + growth_percent_) / 100;
+      capacity = next > capacity ? next : capacity + 1;
+    } while (capacity < needed);
+    if (capacity > INT32_MAX || first_index_ + capacity - 1 > INT32_MAX) Exhausted();
+    capacity_ = int32_t(capacity);
+    capacity_top_ = int32_t(first_index_ + capacity - 1);
+    if (Debug_Flags::Is_Set('d')) {
+      Console::Put_Text("--> Allocating new ");
+      Console::Put_Text(table_name_);
+      Console::Put_Text(" table, size = ");
+      Console::Put_Number(capacity_);
+      Console::End_Line();
+    }
+  }
+
+  void Resize_Storage() {
+    if (capacity_top_ < top_index_) Grow_Capacity();
+    size_t bytes = size_t(int64_t(capacity_top_) - first_index_ + 1) * sizeof(T);
+    if (storage_ == nullptr) {
+      storage_ = static_cast<T*>(std::malloc(bytes == 0 ? 1 : bytes));
+    } else if (bytes > 0) {
+      T* moved = static_cast<T*>(std::realloc(storage_, bytes));
+      if (moved == nullptr) std::free(storage_);
+      storage_ = moved;
+    }
+    if (capacity_ != 0 && storage_ == nullptr) Exhausted();
+  }
+
+  [[noreturn]] void Exhausted() {
+    Console::Use_Error_Stream();
+    Console::Put_Text("available memory exhausted");
+    Console::End_Line();
+    Console::Use_Output_Stream();
+    Types::Raise_Unrecoverable_Error(std::string("table:204 instantiated at ") + std::string(location_));
+  }
+
+  std::string_view table_name_;
+  std::string_view location_;
+  int32_t first_index_;
+  int32_t initial_capacity_;
+  int32_t growth_percent_;
+  int32_t top_index_;
+  int32_t capacity_top_;
+  int32_t capacity_ = 0;
+  bool frozen_ = false;
+  T* storage_ = nullptr;
+};

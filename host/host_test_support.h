@@ -1,0 +1,101 @@
+// Test helper: runs, in program order, the start-ups that host tests need,
+// so each test starts from a freshly started program with the name table
+// set up and the preset names entered.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "char_sets.h"
+#include "common_test_support.h"
+#include "console.h"
+#include "err_vars.h"
+#include "erroutc.h"
+#include "host_params.h"
+#include "namet.h"
+#include "options.h"
+#include "osint.h"
+#include "sinput.h"
+#include "snames.h"
+#include "stringt.h"
+#include "targparm.h"
+#include "tokens.h"
+#include "types.h"
+#include "uintp.h"
+#include "urealp.h"
+
+namespace Host_Test_Support {
+
+inline void Start_Up_Host_Units() {
+  Common_Test::Start_Up_Common();
+  Console::Use_Output_Stream();
+  Options::Verbose = false;
+  Options::Quiet = false;
+  Snames::Start_Up();
+  Stringt::Start_Up_Data();
+  Uintp::Start_Up_Data();
+  Uintp::Set_Up();
+  Uintp::Start_Up();
+  Urealp::Start_Up();
+  Urealp::Set_Up();
+  Osint::Start_Up_Data();
+  Osint::Start_Up();
+  Sinput::Start_Up();
+  Tokens::Start_Up();
+  Err_Vars::Start_Up_Data();
+  Erroutc::Start_Up();
+  Targparm::Start_Up_Data();
+  Targparm::Start_Up();
+  // What the generator's entry does before the first project is read.
+  Char_Sets::Build_Tables();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
+}
+
+// A fresh directory of this test process, made on first use.
+inline const std::string& Temp_Directory() {
+  static const std::string dir = [] {
+    std::string pattern = "/tmp/host_test_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
+// Writes text, bytes as given, to name in the temporary directory (made
+// below it when name holds directories) and gives the file's path.
+inline std::string Write_Temp_File(std::string_view name, std::string_view text) {
+  std::string path = Temp_Directory() + "/" + std::string(name);
+  for (size_t slash = path.find('/', Temp_Directory().size() + 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    std::string dir = path.substr(0, slash);
+    ::mkdir(dir.c_str(), 0777);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
+  if (std::fclose(f) != 0) std::abort();
+  return path;
+}
+
+// Loads path and records its line starts as the scanner would while passing
+// the line ends; leaves the file current. Gives the file index (0: failed).
+inline Sinput::File_Index Load_With_Lines(const std::string& path) {
+  Sinput::File_Index file = Sinput::Load_Source(path);
+  if (file == 0) return 0;
+  Sinput::Current_File = file;
+  Sinput::Current_Text = Sinput::Text_Of(file);
+  Sinput::Position p = Sinput::First_Position_Of(file);
+  while (p < Sinput::Last_Position_Of(file)) {
+    char c = Sinput::Current_Text[p];
+    p = c >= 10 && c <= 13 ? Sinput::Skip_Line_Terminator(p).New_Position : p + 1;
+  }
+  return file;
+}
+
+}  // namespace Host_Test_Support

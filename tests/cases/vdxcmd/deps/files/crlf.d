@@ -1,0 +1,4 @@
+a.o crlf.d: a.c \
+  a.h
+
+

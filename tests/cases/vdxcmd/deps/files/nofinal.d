@@ -1,0 +1,1 @@
+x.o nofinal.d: x.c

@@ -1,0 +1,6 @@
+foo.o: foo.c foo.h \
+  bar.h
+foo.c foo.h \
+  bar.h:
+
+

@@ -1,0 +1,4 @@
+foo.o foo.d: foo.c foo.h \
+  bar.h
+
+

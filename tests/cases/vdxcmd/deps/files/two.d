@@ -1,0 +1,3 @@
+lib/a.o b.o two.d: x.c y.h
+
+

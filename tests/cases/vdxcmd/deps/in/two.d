@@ -1,0 +1,1 @@
+lib/a.o b.o: x.c y.h

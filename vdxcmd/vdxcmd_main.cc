@@ -1,0 +1,27 @@
+// Entry of vdxcmd: the start-ups in order, then the command, inside the one
+// top-level catch.
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "options.h"
+#include "osint.h"
+#include "types.h"
+#include "vdxcmd.h"
+
+int main(int argc, char** argv) {
+  try {
+    Console::Start_Up();
+    Types::Start_Up_Data();
+    Options::Start_Up_Data();
+    Osint::Start_Up_Data();
+    Osint::Start_Up();
+    const std::vector<std::string_view> arguments(argv, argv + argc);
+    return Vdxcmd::Main(arguments);
+  } catch (const std::exception& error) {
+    Vdxcmd::Stop_Unexpected(error.what());
+  } catch (...) {
+    Vdxcmd::Stop_Unexpected("unexpected error");
+  }
+}

@@ -1,0 +1,156 @@
+#include "vdxcmd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Text_Case {
+  std::string_view input, expected;
+};
+
+TEST(Vdxcmd, ForwardSlashFormTurnsAndCollapsesSeparators) {
+  constexpr Text_Case Cases[] = {
+      {"", ""},
+      {"c:\\work\\demo\\", "c:/work/demo/"},
+      {"a//b\\\\/c", "a/b/c"},
+      {"//", "/"},
+      {"\\dos", "/dos"},
+      {"a b/./..", "a b/./.."},
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Vdxcmd::Forward_Slash_Form(c.input));
+  }
+}
+
+TEST(Vdxcmd, AbsolutePathsStartWithSlashOrDriveLetter) {
+  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("/x"));
+  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("c:"));
+  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("Z:foo"));
+  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("\\dos"));
+  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("1:x"));
+  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("c"));
+  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path(""));
+}
+
+TEST(Vdxcmd, NormalisedJoinResolvesDotComponents) {
+  struct Case {
+    std::string_view directory, path, expected;
+  };
+  constexpr Case Cases[] = {
+      {"c:/work/demo/", "src", "c:/work/demo/src"},
+      {"c:/work/demo", "src", "c:/work/demo/src"},
+      {"c:/work/demo/", "../lib/", "c:/work/lib/"},
+      {"c:/work/demo/", "./obj", "c:/work/demo/obj"},
+      {"c:/work/demo/", "src\\sub", "c:/work/demo/src\\sub"},  // '\' is no separator yet
+      {"c:/work/demo/", "src//", "c:/work/demo/src/"},
+      {"c:/work/demo/", "src/.", "c:/work/demo/src"},
+      {"c:/work/demo/", ".", "c:/work/demo"},
+      {"c:/work/demo/", "..", "c:/work"},
+      {"c:/work/demo/", "a/../../..", "c:"},
+      {"/a", "..", "/"},
+      {"/", ".", "/"},
+      {"/", "../../x", "/x"},
+      {"/a//", "..", "/"},
+      {"/a/./b", "x", "/a/./b/x"},  // the directory is taken as it stands
+      {"/a", "", ""},
+      {"rel", "../..", "/"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(std::string(c.directory) + " + " + std::string(c.path));
+    EXPECT_EQ(c.expected, Vdxcmd::Normalised_Join(c.directory, c.path));
+  }
+}
+
+TEST(Vdxcmd, NormalisedJoinHasNoStepLimit) {
+  std::string path;
+  for (int i = 0; i < 1000; ++i) path += "d/";
+  for (int i = 0; i < 999; ++i) path += "../";
+  EXPECT_EQ("/base/d/", Vdxcmd::Normalised_Join("/base", path));
+}
+
+TEST(Vdxcmd, AbsoluteFormJoinsRelativePathsOnly) {
+  constexpr Text_Case Cases[] = {
+      {"src", "c:/work/demo/src"},
+      {"../lib/", "c:/work/lib/"},
+      {"./obj", "c:/work/demo/obj"},
+      {"src\\sub", "c:/work/demo/src/sub"},
+      {"d:/other", "d:/other"},
+      {"d:\\other\\\\x", "d:/other/x"},
+      {"\\dos", "c:/work/demo/dos"},
+      {"a b", "c:/work/demo/a b"},
+      {"src\\**", "c:/work/demo/src/**"},
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Vdxcmd::Absolute_Form("c:/work/demo/", c.input));
+  }
+}
+
+TEST(Vdxcmd, PrefixIsTheTextBeforeTheFinalBinDirectory) {
+  constexpr Text_Case Cases[] = {
+      {"c:/tools/bin/vdxcmd.exe", "c:/tools"},
+      {"/usr/local/bin/vdxcmd", "/usr/local"},
+      {"/a/bin/x", "/a"},
+      {"/bin/vdxcmd", ""},  // nothing before "/bin/"
+      {"c:/tools/BIN/vdxcmd.exe", ""},
+      {"c:\\tools\\bin/vdxcmd.exe", ""},
+      {"/opt/bin/sub/vdxcmd", ""},
+      {"/opt/xbin/vdxcmd", ""},
+      {"vdxcmd", ""},
+      {"", ""},
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Vdxcmd::Prefix_Of_Program(c.input));
+  }
+}
+
+TEST(Vdxcmd, DependencyTargetTextUsesTheSimpleName) {
+  constexpr Text_Case Cases[] = {
+      {"obj/foo.d", " foo.d: "},
+      {"obj\\Foo.D", " Foo.D: "},
+      {"foo.d", " foo.d: "},
+      {"c:foo.d", " foo.d: "},
+      {"c:", " c:: "},
+      {"obj/..", " : "},
+      {"obj/", " : "},
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Vdxcmd::Dependency_Target_Text(c.input));
+  }
+}
+
+TEST(Vdxcmd, RewrittenDependenciesInBothModes) {
+  struct Case {
+    std::string_view suffix, bytes;
+    bool append;
+    std::string_view expected;
+  };
+  constexpr Case Cases[] = {
+      {".o", "foo.o: foo.c foo.h \\\n  bar.h\n", false,
+       "foo.o foo.d: foo.c foo.h \\\n  bar.h\n\n\n"},
+      {".o", "foo.o: foo.c foo.h \\\n  bar.h\n", true, "foo.c foo.h \\\n  bar.h:\n\n\n"},
+      {".o", "a.o b.o: x.c", false, "a.o b.o foo.d: x.c\n"},
+      {".o", "a.o: b.o: x.c", false, "a.o: b.o foo.d: x.c\n"},
+      {".o", "a.o: x.c", true, "\nx.c:\n"},
+      {".o", "a.o: x.c\r\n\r\nb.o: y.c\r\n", false, "a.o foo.d: x.c\nb.o foo.d: y.c\n\n\n"},
+      {".o", "# comment\n", false, "# comment\n\n\n"},
+      {".o", "", false, ""},
+      {".o", "", true, ""},
+      {".o", "x", true, "\nx\n"},  // no match: the line itself, then its line end
+      {"(", "a(: x", false, "a( foo.d: x\n"},    // the suffix is plain text
+      {".*", "a.o: x", false, "a.o: x\n"},
+      {"", "a: x", false, "a foo.d: x\n"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(std::string(c.bytes) + (c.append ? " (append)" : ""));
+    EXPECT_EQ(c.expected, Vdxcmd::Rewritten_Dependencies(c.suffix, "obj/foo.d", c.bytes, c.append));
+  }
+}
+
+}  // namespace
