@@ -11,6 +11,7 @@
 #include "debug_flags.h"
 #include "options.h"
 #include "table.h"
+#include "tree_io.h"
 #include "wide_chars.h"
 
 namespace Namet {
@@ -514,6 +515,20 @@ void Chain_Statistics() {
   Console::Put_Char(char('0' + hundredths % 10));
   Console::End_Line();
   Console::End_Line();
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+void Save_To_Tree() {
+  Name_Chars.Save_To_Tree();
+  Name_Entries.Save_To_Tree();
+  Tree_IO::Put_Packed_Data(Hash_Table, int32_t(sizeof Hash_Table));
+}
+
+void Load_From_Tree() {
+  Name_Chars.Load_From_Tree();
+  Name_Entries.Load_From_Tree();
+  Tree_IO::Get_Packed_Data(Hash_Table, int32_t(sizeof Hash_Table));
 }
 
 }  // namespace Namet

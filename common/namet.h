@@ -88,4 +88,10 @@ char* Chars_Address();
 Name_Record* Entries_Address();
 void Chain_Statistics();
 
+// --- Tree files ---------------------------------------------------------------
+
+// The characters, the entries, then the 4096 hash buckets.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Namet

@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include "tool_version.h"
+#include "tree_io.h"
 
 namespace Options {
 
@@ -78,6 +79,85 @@ void Set_Config_Switches(bool internal_unit) {
 void Start_Up_Data() {
   Tree_Version_Text = Tool_Version::Version_Text();
   Tree_Version_Read.assign(Tree_Version_Text.size(), ' ');
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+namespace {
+
+// Options that only tree files carry; nothing in this system reads them.
+struct Tree_Only_Record {
+  int32_t Tag = 2;
+  bool Flags_After_Ada_83[3] = {false, false, false};
+  uint8_t Option_Byte = 0;
+  bool Flags_After_Version[5] = {true, false, false, false, false};
+  bool Flag_After_Mode = false;
+  bool Last_Flag = false;
+};
+Tree_Only_Record Tree_Only;
+
+static_assert(sizeof(Warning_Handling) == 1 && sizeof(Operating_Mode) == 1 && sizeof(Wide_Encoding) == 1,
+              "one-byte options are packed as one byte");
+static_assert(sizeof(Search_Flags.Search_Option_Pair) == 2, "the search option pair is two bytes");
+
+// The version text read back: into Tree_Version_Read when its length
+// matches, otherwise Tree_Version_Read shows "?" and the text is read past.
+void Get_Version_Text() {
+  int32_t length = Tree_IO::Get_Integer();
+  if (length == int32_t(Tree_Version_Read.size())) {
+    Tree_IO::Get_Packed_Data(Tree_Version_Read.data(), length);
+  } else {
+    Tree_Version_Read.assign(Tree_Version_Read.size(), '?');
+    Tree_IO::Get_Packed_Text(length);
+  }
+}
+
+}  // namespace
+
+void Save_To_Tree() {
+  Tree_IO::Put_Integer(2);
+  Tree_IO::Put_Boolean(Short_Message_Form);
+  Tree_IO::Put_Boolean(Comment_Style_Mode);
+  Tree_IO::Put_Char(Identifier_Set);
+  Tree_IO::Put_Integer(Max_File_Name_Length);
+  Tree_IO::Put_Packed_Data(&Search_Flags.Search_Option_Pair, 2);
+  Tree_IO::Put_Boolean(Verbose);
+  Tree_IO::Put_Packed_Data(&Warning_Handling, 1);
+  Tree_IO::Put_Boolean(Saved_Config.Ada_83_Mode);
+  for (bool flag : Tree_Only.Flags_After_Ada_83) Tree_IO::Put_Boolean(flag);
+  Tree_IO::Put_Boolean(List_Main_Source);
+  Tree_IO::Put_String(Tree_Version_Text);
+  Tree_IO::Put_Packed_Data(&Tree_Only.Option_Byte, 1);
+  for (bool flag : Tree_Only.Flags_After_Version) Tree_IO::Put_Boolean(flag);
+  Tree_IO::Put_Packed_Data(&Operating_Mode, 1);
+  Tree_IO::Put_Boolean(Tree_Only.Flag_After_Mode);
+  Tree_IO::Put_Boolean(Try_Semantics);
+  Tree_IO::Put_Packed_Data(&Wide_Encoding, 1);
+  Tree_IO::Put_Boolean(Upper_Half_Encoding);
+  Tree_IO::Put_Boolean(Tree_Only.Last_Flag);
+}
+
+void Load_From_Tree() {
+  Tree_Only.Tag = Tree_IO::Get_Integer();
+  Short_Message_Form = Tree_IO::Get_Boolean();
+  Comment_Style_Mode = Tree_IO::Get_Boolean();
+  Identifier_Set = Tree_IO::Get_Char();
+  Max_File_Name_Length = Tree_IO::Get_Integer();
+  Tree_IO::Get_Packed_Data(&Search_Flags.Search_Option_Pair, 2);
+  Verbose = Tree_IO::Get_Boolean();
+  Tree_IO::Get_Packed_Data(&Warning_Handling, 1);
+  Saved_Config.Ada_83_Mode = Tree_IO::Get_Boolean();
+  for (bool& flag : Tree_Only.Flags_After_Ada_83) flag = Tree_IO::Get_Boolean();
+  List_Main_Source = Tree_IO::Get_Boolean();
+  Get_Version_Text();
+  Tree_IO::Get_Packed_Data(&Tree_Only.Option_Byte, 1);
+  for (bool& flag : Tree_Only.Flags_After_Version) flag = Tree_IO::Get_Boolean();
+  Tree_IO::Get_Packed_Data(&Operating_Mode, 1);
+  Tree_Only.Flag_After_Mode = Tree_IO::Get_Boolean();
+  Try_Semantics = Tree_IO::Get_Boolean();
+  Tree_IO::Get_Packed_Data(&Wide_Encoding, 1);
+  Upper_Half_Encoding = Tree_IO::Get_Boolean();
+  Tree_Only.Last_Flag = Tree_IO::Get_Boolean();
 }
 
 }  // namespace Options

@@ -89,4 +89,10 @@ void Set_Config_Switches(bool internal_unit);
 // Unit start-up: makes Tree_Version_Text and Tree_Version_Read.
 void Start_Up_Data();
 
+// --- Tree files ---------------------------------------------------------------
+
+// The option record of tree files.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Options

@@ -4,6 +4,7 @@
 #include "console.h"
 #include "namet.h"
 #include "table.h"
+#include "tree_io.h"
 
 namespace Stringt {
 
@@ -167,6 +168,18 @@ void Print_Entry(String_Ref s) {
     }
   }
   Console::Put_Char('"');
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+void Save_To_Tree() {
+  String_Chars.Save_To_Tree();
+  Strings.Save_To_Tree();
+}
+
+void Load_From_Tree() {
+  String_Chars.Load_From_Tree();
+  Strings.Load_From_Tree();
 }
 
 }  // namespace Stringt

@@ -53,4 +53,10 @@ void Print_Hex_Byte(uint8_t byte);
 void Print_Char_Code(Types::Char_Code code);
 void Print_Entry(String_Ref s);
 
+// --- Tree files ---------------------------------------------------------------
+
+// The characters, then the string records.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Stringt

@@ -11,6 +11,7 @@
 #include "console.h"
 #include "debug_flags.h"
 #include "options.h"
+#include "tree_io.h"
 #include "types.h"
 
 template <typename T>
@@ -124,6 +125,35 @@ class Table {
 
   T& Last_Item() { return (*this)[top_index_]; }
 
+  // --- Tree files ------------------------------------------------------------
+
+  // The top index, then the slots in use as one run of packed data.
+  void Save_To_Tree() {
+    int64_t bytes = Tree_Byte_Count(top_index_);
+    if (bytes < 0) {
+      Types::Raise_Internal_Error(std::string("table:tree instantiated at ") + std::string(location_));
+    }
+    Tree_IO::Put_Integer(top_index_);
+    Tree_IO::Put_Packed_Data(storage_, int32_t(bytes));
+  }
+
+  // The mirror of Save_To_Tree: the storage becomes exactly as large as the
+  // slots read. A top that no saved table of this instance can have (below
+  // the empty top, or more bytes than packed data can hold) is refused
+  // before any storage is touched.
+  void Load_From_Tree() {
+    int32_t top = Tree_IO::Get_Integer();
+    int64_t bytes = Tree_Byte_Count(top);
+    if (bytes < 0) {
+      Tree_IO::Raise_Tree_Format_Error(std::string("table:tree instantiated at ") + std::string(location_));
+    }
+    capacity_top_ = top;
+    top_index_ = top;
+    capacity_ = int32_t(int64_t(top) - first_index_ + 1);
+    Resize_Storage();
+    Tree_IO::Get_Packed_Data(storage_, int32_t(bytes));
+  }
+
  private:
   // A frozen table refuses to grow before anything changes, so the failed
   // operation leaves the table as it was.
@@ -187,4 +217,14 @@ class Table {
   int32_t capacity_ = 0;
   bool frozen_ = false;
   T* storage_ = nullptr;
+
+  // --- Tree files ------------------------------------------------------------
+
+  // The bytes of the slots First_Index .. top, or -1 when that is no valid
+  // length of packed data.
+  int64_t Tree_Byte_Count(int32_t top) const {
+    int64_t slots = int64_t(top) - first_index_ + 1;
+    int64_t bytes = slots * int64_t(sizeof(T));
+    return slots < 0 || bytes > INT32_MAX ? -1 : bytes;
+  }
 };

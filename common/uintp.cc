@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "table.h"
+#include "tree_io.h"
 #include "types.h"
 
 namespace Uintp {
@@ -780,6 +781,46 @@ void Print_Decimal_Line(Uint u) {
 void Print_Hex_Line(Uint u) {
   Print(u, Image_Format::HEX);
   Console::End_Line();
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+namespace {
+
+// A cache count outside 0 .. 64 would index past the cache.
+int32_t Get_Power_Count() {
+  int32_t count = Tree_IO::Get_Integer();
+  if (count < 0 || count > Power_Cache_Last) Tree_IO::Raise_Tree_Format_Error("uintp:tree");
+  return count;
+}
+
+}  // namespace
+
+void Save_To_Tree() {
+  Uints.Save_To_Tree();
+  Udigits.Save_To_Tree();
+  Tree_IO::Put_Integer(Int_First);
+  Tree_IO::Put_Integer(Int_Last);
+  Tree_IO::Put_Integer(Power_2_Count);
+  Tree_IO::Put_Integer(Power_10_Count);
+  Tree_IO::Put_Integer(Uints_Min);
+  Tree_IO::Put_Integer(Udigits_Min);
+  for (int32_t j = 0; j <= Power_2_Count; j++) Tree_IO::Put_Integer(Power_2_Cache[j]);
+  for (int32_t j = 0; j <= Power_10_Count; j++) Tree_IO::Put_Integer(Power_10_Cache[j]);
+}
+
+void Load_From_Tree() {
+  Clear_Int_Cache();
+  Uints.Load_From_Tree();
+  Udigits.Load_From_Tree();
+  Int_First = Tree_IO::Get_Integer();
+  Int_Last = Tree_IO::Get_Integer();
+  Power_2_Count = Get_Power_Count();
+  Power_10_Count = Get_Power_Count();
+  Uints_Min = Tree_IO::Get_Integer();
+  Udigits_Min = Tree_IO::Get_Integer();
+  for (int32_t j = 0; j <= Power_2_Count; j++) Power_2_Cache[j] = Tree_IO::Get_Integer();
+  for (int32_t j = 0; j <= Power_10_Count; j++) Power_10_Cache[j] = Tree_IO::Get_Integer();
 }
 
 }  // namespace Uintp

@@ -143,4 +143,12 @@ void Print(Uint u, Image_Format format = Image_Format::AUTO);
 void Print_Decimal_Line(Uint u);
 void Print_Hex_Line(Uint u);
 
+// --- Tree files ---------------------------------------------------------------
+
+// Both tables, the range bounds, the power-cache counts, the release floors
+// and the cached powers. The load empties the integer cache, whose handles
+// belong to the tables it replaces.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Uintp

@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "table.h"
+#include "tree_io.h"
 #include "types.h"
 
 namespace Urealp {
@@ -439,6 +440,29 @@ void Print(Ureal real) {
 void Print_Line(Ureal real) {
   Print(real);
   Console::End_Line();
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+namespace {
+
+// The constants a tree file holds, in the order it holds them.
+Ureal* const Tree_Constants[] = {
+    &Constant_0, &Constant_M_0, &Constant_Tenth, &Constant_Half, &Constant_1,
+    &Constant_2, &Constant_10,  &Constant_100,   &Constant_2_128, &Constant_2_M_128,
+};
+
+}  // namespace
+
+void Save_To_Tree() {
+  Ureals.Save_To_Tree();
+  for (Ureal* constant : Tree_Constants) Tree_IO::Put_Integer(*constant);
+}
+
+void Load_From_Tree() {
+  Normalized_Handle = No_Ureal;
+  Ureals.Load_From_Tree();
+  for (Ureal* constant : Tree_Constants) *constant = Tree_IO::Get_Integer();
 }
 
 }  // namespace Urealp

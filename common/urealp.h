@@ -105,4 +105,11 @@ void Release(int32_t mark);
 void Print(Ureal real);
 void Print_Line(Ureal real);
 
+// --- Tree files ---------------------------------------------------------------
+
+// The table and ten of the constants; the load empties the normalisation
+// cache.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Urealp

@@ -11,6 +11,7 @@
 #include "console.h"
 #include "namet.h"
 #include "options.h"
+#include "osint_internal.h"
 
 namespace Osint {
 
@@ -44,12 +45,19 @@ bool Is_Exe_Suffix(std::string_view text, size_t first) {
 
 }  // namespace
 
-void Start_Up_Data() { Host_Names_Keep_Case = Host.Case_Sensitive_Names; }
+std::string_view Internal::Command_Argument_0() { return Argument_0(); }
+
+void Start_Up_Data() {
+  Host_Names_Keep_Case = Host.Case_Sensitive_Names;
+  Start_Up_Search_Data();
+}
 
 void Start_Up() {
+  Start_Up_Search_Tables();
   Options::Identifier_Set = Host.Identifier_Set;
   Options::Max_File_Name_Length =
       Host.Max_File_Name_Length == -1 ? No_File_Name_Limit : Host.Max_File_Name_Length;
+  Prepare_Search_Tables();
 }
 
 void Exit_With_Code(Exit_Code kind) {

@@ -5,8 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "namet.h"
+#include "sinput.h"
+#include "types.h"
 
 namespace Osint {
 
@@ -74,4 +82,176 @@ void Fold_File_Name_Case(std::span<char> text);
 // True for the host's directory separator and for '/'.
 bool Is_Dir_Separator(char c);
 
+// ---------------------------------------------------------------------------
+// Search paths, file lookup, whole-file readers, the list of file names given
+// on the command line, checked output, name operations and installation
+// relocation (osint_search.cc, osint_files.cc, osint_prefix.cc). Only the
+// start-up steps run in either program; the rest serves the file-name
+// mapping, the target parameters and the project environment.
+// ---------------------------------------------------------------------------
+
+enum class File_Kind { SOURCE, LIBRARY, CONFIG, DEFINITION, PREPROCESSING_DATA };
+static_assert(static_cast<int>(File_Kind::PREPROCESSING_DATA) == 4);
+
+enum class Program_Kind { COMPILER, BINDER, MAKE, KEVALS, UNSPECIFIED };
+static_assert(static_cast<int>(Program_Kind::UNSPECIFIED) == 4);
+
+// The program being run, once Set_Program has been called.
+extern Program_Kind Program_Running;
+extern bool Program_Is_Set;
+
+// Set when only the primary directory is searched for Current_File_Name.
+extern bool Primary_Dir_Only;
+// The simple name last taken by Next_File_Name.
+extern Namet::Name_Ref Current_File_Name;
+// Names added by Add_File_Name, and the index of the one last taken.
+extern int32_t File_Names_Last;
+extern int32_t File_Names_Cursor;
+
+// The files the readers last worked on, with their stamps.
+extern Namet::Name_Ref Current_Source_File;
+extern Types::Stamp Current_Source_Stamp;
+extern Namet::Name_Ref Current_Library_File;
+extern Types::Stamp Current_Library_Stamp;
+extern Namet::Name_Ref Current_Object_File;
+extern Types::Stamp Current_Object_Stamp;
+
+// Parts of the two start-up steps (run by Start_Up_Data and Start_Up):
+// the search constants and the file-name list; the tables' first storage
+// and empty caches.
+void Start_Up_Search_Data();
+void Start_Up_Search_Tables();
+
+// File-name list emptied, each search table reduced to its empty entry 0.
+void Prepare_Search_Tables();
+
+// Fills the search tables from ADA_OBJECTS_PATH, ADA_INCLUDE_PATH, the
+// files named by ADA_PRJ_INCLUDE_FILE and ADA_PRJ_OBJECTS_FILE and the
+// installation's default-path files.
+void Build_Search_Dirs();
+
+// Adds Directory_Form (dir) to a table; an empty dir is a fatal stop.
+void Append_Source_Dir(std::string_view dir);
+void Append_Library_Dir(std::string_view dir);
+void Enter_Search_Dir(std::string_view dir, bool source);
+// Adds each item of a path list to one table.
+void Append_Path_List(std::string_view path, bool source);
+
+// Adds every non-empty line of the file as a directory; a file that cannot
+// be read adds nothing.
+void Read_Dirs_File(std::string_view file_name, bool source);
+
+// The text of prefix & file_name as one path list, relative items put under
+// prefix; default_path when the file cannot be read.
+std::string Read_Path_File(std::string_view prefix, std::string_view file_name,
+                           std::string_view default_path);
+
+// Items of a path list, separated by the host's list separator; empty
+// items are skipped. Start_Path_Items puts the cursor at the start.
+void Start_Path_Items(std::string_view path);
+std::optional<std::string> Next_Path_Item(std::string_view path);
+
+// A run-time directory given by name: its source ("adainclude") or object
+// ("adalib") directory or default-path list, or nothing.
+std::optional<std::string> Runtime_Dir(std::string_view name, bool source);
+
+// A directory name ending with a separator: "./" for an empty one, quotes
+// removed.
+std::string Directory_Form(std::string_view dir);
+bool Is_Quoted(std::string_view text);
+
+std::string Source_Dir_At(int32_t n);
+std::string Library_Dir_At(int32_t n);
+int32_t Source_Dir_Count();
+int32_t Library_Dir_Count();
+std::string Primary_Source_Dir();
+
+// The full name of a file along the search directories, or Null_Name.
+Namet::Name_Ref Find_In_Search_Dirs(Namet::Name_Ref name, File_Kind kind);
+Namet::Name_Ref Try_Directory(Namet::Name_Ref name, File_Kind kind, int32_t dir_index);
+Namet::Name_Ref Library_Path_Of(Namet::Name_Ref name);
+Namet::Name_Ref Source_Path_Of(Namet::Name_Ref name);
+Namet::Name_Ref Source_With_Stamp(Namet::Name_Ref name, const Types::Stamp& stamp);
+
+// With the cache on, lookups and stamps are remembered per name.
+void Set_Find_Cache(bool on);
+Namet::Name_Ref Cached_Find(Namet::Name_Ref name, File_Kind kind);
+Types::Stamp Cached_Stamp(Namet::Name_Ref name, File_Kind kind);
+Types::Stamp Cached_Source_Stamp(Namet::Name_Ref name);
+
+// Modification time of a regular file as a stamp; blanks otherwise.
+Types::Stamp Stamp_Of_File(Namet::Name_Ref name);
+Types::Stamp Library_Stamp_Of(Namet::Name_Ref name);
+Types::Stamp Stamp_From_Time(std::time_t time);
+bool Is_Read_Only_Library(Namet::Name_Ref name);
+
+// A file read whole: character p is Text[p - Lo], for Lo <= p <= Hi, and
+// the character at Hi is the end-of-file character.
+struct Whole_File {
+  std::string Text;
+  Sinput::Position Lo = 0;
+  Sinput::Position Hi = 0;
+  Sinput::Source_Text View() const { return {Text.data(), Lo}; }
+};
+std::optional<Whole_File> Load_Whole_File(Namet::Name_Ref name, Sinput::Position lo,
+                                          File_Kind kind);
+std::optional<Whole_File> Read_Library_File(Namet::Name_Ref name, bool fatal);
+
+// File names given on the command line.
+void Add_File_Name(std::string_view name);
+bool More_File_Names();
+int32_t File_Name_Count();
+Namet::Name_Ref Next_File_Name();
+void Set_Program(Program_Kind kind);
+
+// Checked output to the one current output file.
+enum class Output_Mode { BINARY, TEXT };
+int Create_Output_File(Output_Mode mode);
+void Write_Checked(std::string_view bytes);
+void Write_Line_Checked(std::string_view text);
+
+// Name operations.
+Namet::Name_Ref Directory_Of(Namet::Name_Ref name);
+Namet::Name_Ref Without_Directory(Namet::Name_Ref name);
+Namet::Name_Ref Without_Suffix(Namet::Name_Ref name);
+Namet::Name_Ref Name_With_Suffix(Namet::Name_Ref name, std::string_view suffix);
+Namet::Name_Ref Object_Name_Of(Namet::Name_Ref name);
+Namet::Name_Ref Executable_File_Name(Namet::Name_Ref name);
+std::string Tool_Name_For(std::string_view name);
+std::string Library_Switch_For(std::string_view name);
+
+// Installation directory and relocation of compiled-in directories.
+std::string Install_Dir_Of(std::string_view path);
+std::string Install_Dir_Of_Command();
+std::string Default_Source_Prefix();
+std::string Default_Object_Prefix();
+std::string Relocate_Default_Dir(std::string_view prefix, std::string_view path);
+std::string Relocate_Through_Prefix(std::string_view path);
+
+// Small text helpers.
+int32_t C_Length(const char* text);
+std::string Text_From_C(const char* text);
+std::string Join_Texts(std::string_view a, std::string_view b);
+std::vector<std::string> Join_Name_Lists(const std::vector<std::string>& a,
+                                         const std::vector<std::string>& b);
+
+// Host forms of paths; every one is the identity on this host.
+std::string Canonical_Path_List(std::string_view path);
+std::string Canonical_Dir(std::string_view dir);
+std::string Canonical_File(std::string_view file);
+std::vector<std::string> Canonical_File_List(std::string_view files);
+std::optional<std::string> Host_Dir(std::string_view dir);
+std::optional<std::string> Convert_To_Host_Path(std::string_view path);
+
 }  // namespace Osint
+
+// The compiled-in directories relocated to where the toolset is installed
+// (their texts are in default_paths.h; relocation needs the host layer).
+namespace Default_Paths {
+
+std::string Include_Directory();
+std::string Object_Directory();
+std::string Target_Text();
+std::string Search_Prefix();
+
+}  // namespace Default_Paths

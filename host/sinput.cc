@@ -15,6 +15,7 @@
 #include "options.h"
 #include "osint.h"
 #include "table.h"
+#include "tree_io.h"
 #include "types.h"
 
 namespace Sinput {
@@ -461,6 +462,148 @@ void Put_Stamp(File_Index file) {
   Console::Put_Text(rest.substr(6, 2));
   Console::Put_Char(':');
   Console::Put_Text(rest.substr(8, 2));
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void Bad_Tree_File() { Tree_IO::Raise_Tree_Format_Error("sinput:tree"); }
+
+bool Is_Real_File(const Loaded_File& f) { return f.Instance_Position == No_Position; }
+
+int32_t Text_Length(const Loaded_File& f) { return f.Last_Position - f.First_Position + 1; }
+
+// Bytes of a line table of the file; no file this program writes has more
+// lines than packed data can hold.
+int32_t Line_Table_Bytes(const Loaded_File& f) {
+  int64_t bytes = int64_t(f.Number_Of_Lines) * int64_t(sizeof(Position));
+  if (f.Number_Of_Lines < 1 || bytes > INT32_MAX) Bad_Tree_File();
+  return int32_t(bytes);
+}
+
+template <typename Element>
+Element* Allocate(int64_t count, std::string_view location) {
+  auto* storage = static_cast<Element*>(std::malloc(size_t(count) * sizeof(Element)));
+  if (storage == nullptr) Types::Raise_Unrecoverable_Error(location);
+  return storage;
+}
+
+// Until a load is complete, the records read hold the addresses of another
+// run; they are cleared so that a failed load leaves nothing to free.
+struct Stale_Address_Guard {
+  bool Complete = false;
+  ~Stale_Address_Guard() {
+    if (Complete || Source_File.Storage_Address() == nullptr) return;
+    for (File_Index i = 1; i <= Source_File.Last(); i++) {
+      Source_File[i].Text = nullptr;
+      Source_File[i].Line_Starts = nullptr;
+      Source_File[i].Line_Map = nullptr;
+    }
+  }
+};
+
+// The range of each file follows the one before it, from position 0.
+void Check_Range(File_Index i) {
+  const Loaded_File& f = File(i);
+  int64_t expected_first = i == 1 ? 0 : int64_t(File(i - 1).Last_Position) + 1;
+  if (f.First_Position != expected_first || f.Last_Position < f.First_Position) Bad_Tree_File();
+}
+
+// Line starts must begin at the file's first position and rise within it,
+// since the line search relies on both.
+void Check_Line_Starts(const Loaded_File& f) {
+  if (f.Line_Starts[0] != f.First_Position) Bad_Tree_File();
+  for (int32_t n = 1; n < f.Number_Of_Lines; n++) {
+    if (f.Line_Starts[n] <= f.Line_Starts[n - 1] || f.Line_Starts[n] > f.Last_Position) Bad_Tree_File();
+  }
+}
+
+void Load_Real_File(Loaded_File& f) {
+  if (f.Position_Adjust != 0 || f.Line_Map_Count < 0) Bad_Tree_File();
+  int32_t line_bytes = Line_Table_Bytes(f);
+  f.Line_Capacity = f.Number_Of_Lines;
+  f.Line_Starts = Allocate<Position>(f.Line_Capacity, "sinput:149");
+  Tree_IO::Get_Packed_Data(f.Line_Starts, line_bytes);
+  Check_Line_Starts(f);
+  if (f.Line_Map_Count > 0) {
+    f.Line_Map = Allocate<int32_t>(f.Line_Capacity, "sinput:164");
+    Tree_IO::Get_Packed_Data(f.Line_Map, line_bytes);
+  }
+  f.Text = static_cast<char*>(std::malloc(size_t(Text_Length(f))));
+  if (f.Text == nullptr) Text_Storage_Exhausted();
+  Tree_IO::Get_Packed_Data(f.Text, Text_Length(f));
+}
+
+// An instantiation copy reads its template's text and lines through its
+// position adjustment; it gets copies of them, taken from an earlier real
+// file of the same length.
+void Copy_Template(File_Index i) {
+  Loaded_File& f = File(i);
+  if (f.Template_File < 1 || f.Template_File >= i) Bad_Tree_File();
+  const Loaded_File& t = File(f.Template_File);
+  if (!Is_Real_File(t) || Text_Length(t) != Text_Length(f) ||
+      int64_t(f.First_Position) + f.Position_Adjust != t.First_Position) {
+    Bad_Tree_File();
+  }
+  f.Number_Of_Lines = t.Number_Of_Lines;
+  f.Line_Capacity = t.Line_Capacity;
+  f.Line_Map_Count = t.Line_Map_Count;
+  f.Line_Starts = Allocate<Position>(t.Line_Capacity, "sinput:149");
+  std::memcpy(f.Line_Starts, t.Line_Starts, size_t(t.Number_Of_Lines) * sizeof(Position));
+  if (t.Line_Map != nullptr) {
+    f.Line_Map = Allocate<int32_t>(t.Line_Capacity, "sinput:164");
+    std::memcpy(f.Line_Map, t.Line_Map, size_t(t.Number_Of_Lines) * sizeof(int32_t));
+  }
+  f.Text = static_cast<char*>(std::malloc(size_t(Text_Length(t))));
+  if (f.Text == nullptr) Text_Storage_Exhausted();
+  std::memcpy(f.Text, t.Text, size_t(Text_Length(t)));
+}
+
+}  // namespace
+
+void Save_To_Tree() {
+  Source_File.Save_To_Tree();
+  for (File_Index i = 1; i <= Source_File.Last(); i++) {
+    const Loaded_File& f = File(i);
+    if (!Is_Real_File(f)) continue;
+    int32_t line_bytes = int32_t(f.Number_Of_Lines * sizeof(Position));
+    Tree_IO::Put_Packed_Data(f.Line_Starts, line_bytes);
+    if (f.Line_Map_Count > 0) Tree_IO::Put_Packed_Data(f.Line_Map, line_bytes);
+    Tree_IO::Put_Packed_Data(f.Text, Text_Length(f));
+  }
+}
+
+void Load_From_Tree() {
+  for (File_Index i = 1; i <= Source_File.Last(); i++) Free_Storage(Source_File[i]);
+  Cache_File = 0;
+  Cache_First = 1;
+  Cache_Last = 0;
+  Current_File = 0;
+  Current_Text = Source_Text{};
+
+  Stale_Address_Guard guard;
+  Source_File.Load_From_Tree();
+  for (File_Index i = 1; i <= Source_File.Last(); i++) {
+    Source_File[i].Text = nullptr;
+    Source_File[i].Line_Starts = nullptr;
+    Source_File[i].Line_Map = nullptr;
+  }
+  guard.Complete = true;
+
+  for (File_Index i = 1; i <= Source_File.Last(); i++) {
+    Check_Range(i);
+    Loaded_File& f = File(i);
+    if (Is_Real_File(f)) {
+      Load_Real_File(f);
+    } else {
+      Copy_Template(i);
+    }
+    for (int64_t m = (int64_t(f.First_Position) + Chunk_Size - 1) / Chunk_Size * Chunk_Size;
+         m <= f.Last_Position; m += Chunk_Size) {
+      Chunk_Table[m / Chunk_Size] = i;
+    }
+  }
 }
 
 }  // namespace Sinput

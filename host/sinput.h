@@ -143,4 +143,14 @@ void Put_Position(Position p);
 void Put_Position_Line(Position p);
 void Put_Stamp(File_Index file);
 
+// --- Tree files ---------------------------------------------------------------
+
+// Table "Source_File", then for every real file its line starts, its line
+// map when it has line-map registrations, and its text. A loaded
+// instantiation copy gets its own copies of its template's text and line
+// tables. The load replaces every loaded file and empties the position
+// cache and the current file.
+void Save_To_Tree();
+void Load_From_Tree();
+
 }  // namespace Sinput

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "osint.h"
 #include "types.h"
 
 namespace Targparm {
@@ -281,6 +282,21 @@ void Parse_Target_Parameters(Sinput::Source_Text text, Sinput::Position first, S
   }
   Report_Line("fatal error, system.ads not formatted correctly");
   Types::Raise_Unrecoverable_Error("targparm:end");
+}
+
+void Read_Target_Parameters() {
+  if (Parameters_Read) return;
+  Namet::Work_Length = 0;
+  Namet::Append_Text("system.ads");
+  const std::optional<Osint::Whole_File> file =
+      Osint::Load_Whole_File(Namet::Lookup_Or_Enter(), 0, Osint::File_Kind::SOURCE);
+  if (!file) {
+    Console::Put_Text_Line("fatal error, run-time library not installed correctly");
+    Console::Put_Text_Line("cannot locate file system.ads");
+    Types::Raise_Unrecoverable_Error("targparm:system.ads");
+  }
+  // The end-of-file character at Hi is not part of the text.
+  Parse_Target_Parameters(file->View(), file->Lo, file->Hi - 1);
 }
 
 }  // namespace Targparm

@@ -93,4 +93,9 @@ void Start_Up();
 void Parse_Target_Parameters(Sinput::Source_Text text, Sinput::Position first,
                              Sinput::Position last);
 
+// Unless a text was read before, finds "system.ads" along the source
+// directories and parses it; a file that cannot be read writes two lines
+// and raises Types::Unrecoverable_Error.
+void Read_Target_Parameters();
+
 }  // namespace Targparm

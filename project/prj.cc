@@ -9,6 +9,7 @@
 #include "errutil.h"
 #include "osint.h"
 #include "prj_attr.h"
+#include "prj_env.h"
 #include "snames.h"
 #include "types.h"
 
@@ -142,6 +143,7 @@ void Initialize_Project_Data() {
   Std_Naming.Body_Suffix = Default_Body_Suffix;
   Std_Naming.Separate_Suffix = Default_Body_Suffix;
   Add_Language_Naming(Snames::Name_Ada, Default_Spec_Suffix, Default_Body_Suffix);
+  Prj::Env::Initialize_Environment();
   Prj::Attr::Load_Catalogue();
   Namet::Set_Flag_Byte(Snames::Name_Project,
                        static_cast<uint8_t>(Tokens::Token_Kind::TOK_PROJECT));

@@ -21,6 +21,7 @@ int32_t Name_Hash(Namet::Name_Ref name) {
 void Start_Up_Data() {
   Failure_Hook = &Osint::Stop_With_Message;
   Trace_Setting = Prj::Trace_Level::DEFAULT;
+  Start_Up_Units();
 }
 
 }  // namespace Prj::Com

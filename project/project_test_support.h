@@ -13,6 +13,7 @@
 #include "prj.h"
 #include "prj_attr.h"
 #include "prj_com.h"
+#include "prj_env.h"
 #include "prj_tree.h"
 #include "project_scanner.h"
 #include "sinput.h"
@@ -26,6 +27,7 @@ inline void Start_Up_Project_Units() {
   Prj::Com::Start_Up_Data();
   Prj::Start_Up_Data();
   Prj::Attr::Start_Up_Data();
+  Prj::Env::Start_Up();
   Prj::Tree::Start_Up_Data();
 }
 
@@ -40,7 +42,7 @@ inline void Start_Up_And_Initialize() {
 // directory, loads it and starts the scanner on it; gives the file's index.
 inline Sinput::File_Index Start_Scanning(std::string_view text,
                                          std::string_view simple_name = "scanned.vdx") {
-  std::string path = testing::TempDir() + std::string(simple_name);
+  std::string path = Host_Test_Support::Temp_Directory() + "/" + std::string(simple_name);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(nullptr, file) << path;
   if (file == nullptr) return Sinput::No_File;

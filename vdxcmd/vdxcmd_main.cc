@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "console.h"
+#include "fmap.h"
+#include "namet.h"
 #include "options.h"
 #include "osint.h"
 #include "types.h"
@@ -15,8 +17,10 @@ int main(int argc, char** argv) {
     Console::Start_Up();
     Types::Start_Up_Data();
     Options::Start_Up_Data();
+    Namet::Start_Up_Data();
     Osint::Start_Up_Data();
     Osint::Start_Up();
+    Fmap::Start_Up();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     return Vdxcmd::Main(arguments);
   } catch (const std::exception& error) {

@@ -1,0 +1,121 @@
+#include "temp_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console.h"
+#include "host_test_support.h"
+#include "options.h"
+
+namespace {
+
+std::string Captured;
+void Capture_Line(std::string_view line) { Captured += line; }
+
+class TempFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* value = std::getenv("TMPDIR")) saved_ = value;
+    Host_Test_Support::Start_Up_Host_Units();
+    Captured.clear();
+    Console::Install_Line_Hook(Capture_Line);
+  }
+  void TearDown() override {
+    Console::Remove_Line_Hook();
+    Options::Verbose = false;
+    if (saved_) {
+      ::setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    Temp_Files::Start_Up();
+  }
+  static void Start_With(const char* tmpdir) {
+    if (tmpdir == nullptr) {
+      ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", tmpdir, 1);
+    }
+    Temp_Files::Start_Up();
+  }
+  static std::string Real(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? resolved : "<unresolved>";
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(TempFilesTest, OnlyAnAbsoluteTmpdirIsKeptNormalized) {
+  const std::string link = Host_Test_Support::Temp_Directory() + "/tmp_link";
+  ::symlink(Host_Test_Support::Temp_Directory().c_str(), link.c_str());
+  struct Case {
+    const char* tmpdir;
+    std::string kept;
+  };
+  const Case Cases[] = {
+      {nullptr, ""},
+      {"", ""},
+      {"tmp", ""},
+      {"./tmp", ""},
+      {"/tmp", Real("/tmp")},
+      {"C:/TEMP", "C:/TEMP"},
+      {"/no_such_dir_x/./a/../b//", "/no_such_dir_x/b"},
+      {link.c_str(), Real(Host_Test_Support::Temp_Directory())},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.tmpdir == nullptr ? "unset" : c.tmpdir);
+    Start_With(c.tmpdir);
+    EXPECT_EQ(c.kept, Temp_Files::Temporary_Directory);
+  }
+}
+
+TEST_F(TempFilesTest, FilesGoToTheTemporaryDirectoryAnnouncedOnce) {
+  const std::string dir = Real(Host_Test_Support::Temp_Directory());
+  Start_With(dir.c_str());
+  Options::Verbose = true;
+  const Temp_Files::Temp_File first = Temp_Files::Create_In_Temp_Dir();
+  const Temp_Files::Temp_File second = Temp_Files::Create_In_Temp_Dir();
+  EXPECT_EQ("TMPDIR = \"" + dir + "\"\n", Captured);
+  for (const Temp_Files::Temp_File& file : {first, second}) {
+    ASSERT_GE(file.Descriptor, 0);
+    const std::string name = Namet::Text_Of(file.Name);
+    EXPECT_EQ(dir + "/", name.substr(0, dir.size() + 1));
+    struct stat info;
+    EXPECT_EQ(0, ::stat(name.c_str(), &info));
+    EXPECT_EQ(1, ::write(file.Descriptor, "x", 1));
+    ::close(file.Descriptor);
+  }
+  EXPECT_NE(first.Name, second.Name);
+}
+
+TEST_F(TempFilesTest, WithoutTmpdirFilesGoToTheCurrentDirectorySilently) {
+  const std::string dir = Real(Host_Test_Support::Temp_Directory());
+  Start_With(nullptr);
+  Options::Verbose = true;
+  char previous[PATH_MAX];
+  ASSERT_NE(nullptr, ::getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, ::chdir(dir.c_str()));
+  const Temp_Files::Temp_File file = Temp_Files::Create_In_Temp_Dir();
+  ASSERT_EQ(0, ::chdir(previous));
+  ASSERT_GE(file.Descriptor, 0);
+  ::close(file.Descriptor);
+  EXPECT_EQ(dir + "/", Namet::Text_Of(file.Name).substr(0, dir.size() + 1));
+  EXPECT_EQ("", Captured);
+}
+
+TEST_F(TempFilesTest, AFileThatCannotBeMadeGivesNoName) {
+  Start_With("/no_such_dir_for_temp_files");
+  const Temp_Files::Temp_File file = Temp_Files::Create_In_Temp_Dir();
+  EXPECT_EQ(-1, file.Descriptor);
+  EXPECT_EQ(Namet::Null_Name, file.Name);
+}
+
+}  // namespace

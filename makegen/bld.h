@@ -1,0 +1,237 @@
+// The Makefile generator: make names and the writers every Makefile line
+// passes through, the values known at generation time, and the translation
+// of a project's declarations, expressions, case constructions and external
+// values into make text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "namet.h"
+#include "prj.h"
+#include "prj_tree.h"
+#include "table.h"
+
+namespace Bld {
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+// The translation's share of the generator's start-up: Static_Text and the
+// five static records get their first buffers, External_Numbers is emptied,
+// Variable_Names and Switches are reset, and the run's counters and
+// reference permission state take their start values.
+void Start_Up_Translation();
+
+// ---------------------------------------------------------------------------
+// Make names and writers
+
+// Make variables that a Makefile fragment sets itself: an external value of
+// one of these names is read from the variable of that name + ".saved".
+inline constexpr std::string_view Reserved_Make_Names[] = {
+    "ADA_BODY", "ADA_FLAGS", "ADA_MAINS",    "ADA_SOURCES", "ADA_SPEC",  "AR_CMD",  "AR_EXT",
+    "BASE_DIR", "CC",        "C_EXT",        "CFLAGS",      "CXX",       "CXX_EXT", "CXXFLAGS",
+    "DEPS_PROJECT", "EXEC",  "EXEC_DIR",     "KEVAMAKE",    "LANGUAGES", "LD_FLAGS", "LIBS",
+    "MAIN",     "OBJ_EXT",   "OBJ_DIR",      "PROJECT_FILE", "SRC_DIRS"};
+static_assert(std::size(Reserved_Make_Names) == 26);
+
+// Names compared against by the item translation; the driver enters them
+// before the walk ("ide", "compiler_command", "main_language", "c++").
+extern Namet::Name_Ref Ide_Name;
+extern Namet::Name_Ref Compiler_Command_Name;
+extern Namet::Name_Ref Main_Language_Name;
+extern Namet::Name_Ref Cpp_Name;
+
+// Letter case by the Latin-1 letter maps: A..Z and 192..222 except 215
+// against a..z and 224..254 except 247; every other character unchanged.
+char To_Lower(char c);
+char To_Upper(char c);
+std::string Lower_Case_Text(std::string_view text);
+std::string Upper_Case_Text(std::string_view text);
+
+// Every writer appends to the current line of the Makefile being written;
+// only End_Line and Emit_Line end it.
+
+// Appends S; with Saved True and S exactly one of Reserved_Make_Names,
+// appends ".saved" after it.
+void Emit(std::string_view s, bool saved = false);
+void End_Line();
+void Emit_Line(std::string_view s);
+void Emit_Name(Namet::Name_Ref n);        // as stored
+void Emit_Lower_Name(Namet::Name_Ref n);  // lower case
+void Emit_Upper_Name(Namet::Name_Ref n);  // upper case
+// First character and each one after an underscore in upper case, the rest
+// in lower case: Myproj_Main.
+void Emit_Mixed_Name(Namet::Name_Ref n);
+void Emit_Number(int32_t value);
+void Emit_Separator();
+// In upper case, except that C++ is written CXX.
+void Emit_Language_Name(Namet::Name_Ref n);
+// PROJECT[.package].VARIABLE
+void Emit_Variable_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                        Namet::Name_Ref variable);
+// PROJECT[.package].attribute[.INDEX]; the index of switches is the file
+// name as written, any other index a language name.
+void Emit_Attribute_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                         Namet::Name_Ref attribute, Namet::Name_Ref index);
+
+// Writes the make variable as one single-quoted shell operand,
+// '$(subst ','\'',$(VARIABLE))', so that whatever its value holds reaches
+// the command as one word and runs nothing.
+void Emit_Quoted_Variable(std::string_view make_variable);
+
+// ---------------------------------------------------------------------------
+// Values known at generation time
+
+// A growable text: Text's size is the buffer's capacity, its first Length
+// characters are in use.
+struct Text_Buffer {
+  std::string Text;
+  int32_t Length = 0;
+
+  std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
+  int32_t Capacity() const { return int32_t(Text.size()); }
+};
+
+// The literal text of the value being written while it is made of literal
+// strings only.
+extern Text_Buffer Static_Text;
+void Append_Static_Text(std::string_view s);
+void Append_Static_Name(Namet::Name_Ref n);
+
+// A value of the project known at generation time: Text's size is the
+// buffer's capacity and its first Length characters the value; Length 0
+// means that no value is stored; Is_Static False that the value is known
+// only to make.
+struct Static_Value {
+  std::string Text;
+  int32_t Length = 0;
+  bool Is_Static = true;
+
+  std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
+};
+
+// Suffixes of C, C++, Ada body and Ada spec sources, and the languages in
+// lower case each between blanks (" ada c ").
+extern Static_Value C_Ext;
+extern Static_Value Cxx_Ext;
+extern Static_Value Ada_Body;
+extern Static_Value Ada_Spec;
+extern Static_Value Languages;
+
+inline constexpr std::string_view Default_C_Ext = ".c";
+inline constexpr std::string_view Default_Cxx_Ext = ".cc";
+inline constexpr std::string_view Default_Ada_Body = ".adb";
+inline constexpr std::string_view Default_Ada_Spec = ".ads";
+inline constexpr std::string_view Default_Languages = " ada ";
+
+// Every record back to no value and static (buffers kept).
+void Reset_Static_Values();
+
+// "" when not static, Default when no value is stored, else the value.
+std::string Static_Value_Or_Default(const Static_Value& value, std::string_view default_text);
+
+// Kind of a source file by its name's suffix.
+enum class Source_Kind : uint8_t { UNKNOWN, ADA_SPEC, ADA_BODY, C, CXX, NONE };
+static_assert(static_cast<int>(Source_Kind::NONE) == 5);
+
+// By the current suffixes: C, CXX, or ADA_BODY for an Ada body or spec;
+// NONE when no suffix matches and both C suffixes are known, else UNKNOWN.
+Source_Kind Classify_Source(Namet::Name_Ref file);
+
+// Whether a project declares Source_Files, respectively Source_List_File.
+enum class Declaration_State : uint8_t { Not_Declared, Declared_In_Case, Declared_Always };
+extern Declaration_State Source_Files_State;
+extern Declaration_State Source_List_File_State;
+
+// Variables declared so far in the package being translated.
+extern Table<Namet::Name_Ref> Variable_Names;
+// Source files with their own Compiler'Switches in the current project, in
+// order of first declaration.
+extern Table<Namet::Name_Ref> Switches;
+
+// ---------------------------------------------------------------------------
+// Expressions and case constructions
+
+enum class Value_Status : uint8_t { UNDECIDED, STATIC_STRING, OTHER };
+// Status of the expression written last.
+extern Value_Status Last_Value_Status;
+
+// What the attribute references of the value being written may refer to;
+// set by the item translation, for the whole run.
+extern Namet::Name_Ref Default_Switches_Package;
+extern Namet::Name_Ref Default_Switches_Index;
+extern Namet::Name_Ref Switches_Package;
+extern Source_Kind Current_Switches_Kind;
+extern bool In_Attribute_Declaration;
+extern Namet::Name_Ref Declared_Attribute_Package;
+extern Namet::Name_Ref Declared_Attribute_Name;
+
+// Case constructions translated in the run.
+extern int32_t Last_Case_Number;
+
+// Appends the make text of the expression whose first term is First_Term
+// (0: none) and records in Last_Value_Status and Static_Text whether it is
+// known now. In_Case: the declaration stands in a case alternative; Reset:
+// start a new static value.
+void Write_Expression(Prj::Tree::Node_Ref project, Prj::Tree::Node_Ref first_term,
+                      Prj::Value_Kind kind, bool in_case, bool reset);
+
+bool Same_Name_Ignoring_Case(Namet::Name_Ref left, Namet::Name_Ref right);
+
+// Writes the case construction as ifeq blocks on the make variable of the
+// case variable (its project, package and name); called and returns at a
+// line start. The whole construction goes when no alternative writes a line.
+void Write_Case_Block(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                      Prj::Tree::Node_Ref variable_project, Namet::Name_Ref variable_package,
+                      Namet::Name_Ref variable_name, Prj::Tree::Node_Ref construction);
+
+// ---------------------------------------------------------------------------
+// Declarations
+
+// Translates the declarative items from First_Item on, of the project or of
+// its package Package (Null_Name at project level); In_Case inside a case
+// alternative. Called and returns at a line start.
+void Translate_Items(Prj::Tree::Node_Ref project, Namet::Name_Ref package, bool in_case,
+                     Prj::Tree::Node_Ref first_item);
+
+// ---------------------------------------------------------------------------
+// External values
+
+// External values found in the run so far.
+extern int32_t Last_External_Number;
+
+// Number given to an N_EXTERNAL_VALUE node; 0 when never numbered.
+int32_t External_Number(Prj::Tree::Node_Ref external_value);
+
+// Numbers the external values of the project's items and writes the block
+// that sets each one's make variable; nothing when there are none. Called
+// and returns at a line start.
+void Write_External_Section(Prj::Tree::Node_Ref project);
+
+}  // namespace Bld
+
+// ---------------------------------------------------------------------------
+// Generator driver and project walk (bld_driver.cc, bld_layout.cc)
+
+namespace Bld {
+
+// Start-up of the generator: the translation's start-up, then the walk and
+// the command line back to their start values.
+void Start_Up();
+
+// Reads the command line (the arguments after the program name), loads the
+// project tree and writes one Makefile per project. Returns when the run
+// succeeded or only printed the usage; every other end stops the program.
+void Generate_Makefiles(const std::vector<std::string_view>& arguments);
+
+// False after -R: only the main project's Makefile is written.
+extern bool Recursive;
+
+// Writes the Makefile of Project and, unless -R, first those of every
+// project it imports or extends, each once per run. Project 0 does nothing.
+void Write_Project_Makefile(Prj::Tree::Node_Ref project);
+
+}  // namespace Bld

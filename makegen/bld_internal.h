@@ -1,0 +1,110 @@
+// What the parts of the generator share among themselves and not with the
+// rest of the system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bld.h"
+#include "namet.h"
+#include "prj_tree.h"
+#include "table.h"
+
+namespace Bld {
+
+// Start-up of the state kept by the expression and case translation (the
+// counters, the permission state, where the items stand) and by the
+// external values.
+void Start_Up_Expressions();
+void Start_Up_Externals();
+
+// Make names as texts, as Emit_Variable_Name and Emit_Attribute_Name write
+// them.
+std::string Variable_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                               Namet::Name_Ref variable);
+std::string Attribute_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                                Namet::Name_Ref attribute, Namet::Name_Ref index);
+
+// The text of a name; "" for Null_Name.
+std::string Text_Or_Empty(Namet::Name_Ref name);
+
+// Makes Buffer hold at least Needed characters, doubling its size from at
+// least First_Size; the characters already there stay.
+void Reserve_Text(std::string& buffer, size_t needed, size_t first_size);
+
+// True when the table holds the name.
+bool Holds_Name(const Table<Namet::Name_Ref>& table, Namet::Name_Ref name);
+// Appends the name unless the table already holds it.
+void Add_Name_Once(Table<Namet::Name_Ref>& table, Namet::Name_Ref name);
+
+// The text of a name, lower-cased, entered as a name.
+Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name);
+
+// Where the items being translated stand: the package whose items they are
+// (Null_Name at project level) and, while the items of a renamed package are
+// translated, the project that declares them (0 otherwise). Translate_Items
+// sets both and restores them when it returns.
+extern Namet::Name_Ref Items_Package;
+extern Prj::Tree::Node_Ref Renamed_Items_Project;
+
+// The project and package whose make names a reference is written with.
+struct Make_Scope {
+  Prj::Tree::Node_Ref Project = Prj::Tree::Empty_Node;
+  Namet::Name_Ref Package = Namet::Null_Name;
+};
+
+// The scope of a variable or attribute reference in the items being
+// translated for Project. A reference that names no project is to Project,
+// or, outside the renamed package itself, to the project of a renamed
+// package's items; an unqualified variable that the package being
+// translated declares is the package's.
+Make_Scope Reference_Scope(Prj::Tree::Node_Ref project, Prj::Tree::Node_Ref reference);
+
+// The items of a package declaration, following renamings to the package
+// that holds them: its first item (0 for none) and, when the package
+// renames another, the project that declares the items (0 otherwise).
+struct Package_Contents {
+  Prj::Tree::Node_Ref First_Item = Prj::Tree::Empty_Node;
+  Prj::Tree::Node_Ref Source_Project = Prj::Tree::Empty_Node;
+};
+Package_Contents Contents_Of_Package(Prj::Tree::Node_Ref package_declaration);
+
+// The first term of a declaration's expression; 0 for a declaration that
+// copies a whole array and so has none.
+Prj::Tree::Node_Ref Declaration_First_Term(Prj::Tree::Node_Ref declaration);
+
+}  // namespace Bld
+
+// ---------------------------------------------------------------------------
+// Generator driver and project walk (bld_driver.cc, bld_layout.cc)
+
+namespace Bld {
+
+// The banner and the usage text, each printed at most once per run.
+extern bool Banner_Shown;
+extern bool Usage_Shown;
+void Show_Banner();
+void Show_Usage();
+
+// The one project-file argument ("" until taken) and the root project the
+// parser returned for it.
+extern std::string Main_Project_Argument;
+extern Prj::Tree::Node_Ref Root_Project;
+
+// Projects whose Makefile has been written, or is being written, in this
+// run, by name.
+void Empty_Walked_Projects();
+bool Project_Was_Walked(Namet::Name_Ref name);
+void Enter_Walked_Project(Namet::Name_Ref name, Prj::Tree::Node_Ref project);
+
+// Empties the walked projects, then writes the Makefiles from Project on.
+void Start_Walk(Prj::Tree::Node_Ref project);
+
+// Writes the lines that include the Makefile of Project, imported or
+// extended through Path (as written in the clause; Null_Name: no clause)
+// by the project whose directory is Importer_Directory and whose make
+// prefix is P.
+void Write_Include_Block(Namet::Name_Ref path, Prj::Tree::Node_Ref project, std::string_view p,
+                         Namet::Name_Ref importer_directory);
+
+}  // namespace Bld

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bld.h"
+#include "bld_internal.h"
+#include "makefile_writer.h"
+#include "makegen_test_support.h"
+#include "options.h"
+#include "prj_tree.h"
+
+namespace {
+
+using Makegen_Test_Support::File_Text;
+using Makegen_Test_Support::Name_Of;
+using Makegen_Test_Support::Write_File;
+namespace PT = Prj::Tree;
+
+// The lines that include an imported project's Makefile, for clauses as
+// written and files placed in a scratch directory.
+class BldIncludeBlock : public testing::Test {
+ protected:
+  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+
+  // A project Lib read from Path, whose directory is Directory.
+  static PT::Node_Ref Project_At(const std::string& path, const std::string& directory) {
+    PT::Node_Ref project = PT::Create_Node(PT::Tree_Node_Kind::N_PROJECT);
+    PT::Set_Node_Name(project, Name_Of("lib"));
+    PT::Set_Node_Path(project, Name_Of(path));
+    PT::Set_Project_Directory(project, Name_Of(directory));
+    return project;
+  }
+
+  std::string Include_Lines(std::string_view clause_path, PT::Node_Ref project) {
+    const Namet::Name_Ref path =
+        clause_path.empty() ? Namet::Null_Name : Name_Of(clause_path);
+    return Makegen_Test_Support::Make_Text_Of(dir, [&] {
+      Bld::Write_Include_Block(path, project, "APP", Name_Of(dir / "app"));
+    });
+  }
+
+  Makegen_Test_Support::Scratch_Directory dir;
+};
+
+TEST_F(BldIncludeBlock, BaseDirectoryFollowsWhereTheClauseFoundTheFile) {
+  Write_File(dir / "app/lib.vdx", "");
+  Write_File(dir / "lib/lib.vdx", "");
+  Write_File(dir / "abs/lib.vdx", "");
+  Write_File(dir / "repo/lib.vdx", "");
+  struct Case {
+    std::string clause, file, base_dir;
+  };
+  const Case Cases[] = {
+      // Beside the importer: its base directory and the clause's directory.
+      {"lib", "app/lib.vdx", "$(APP.base_dir)/."},
+      {"lib.vdx", "app/lib.vdx", "$(APP.base_dir)/."},
+      {"../lib/lib", "lib/lib.vdx", "$(APP.base_dir)/../lib"},
+      // An absolute clause stands alone.
+      {dir / "abs/lib", "abs/lib.vdx", dir / "abs"},
+      // Found along the project search path: nothing relative to the
+      // importer names it, so its own absolute directory.
+      {"lib", "repo/lib.vdx", dir / "repo"},
+      {"other/lib", "repo/lib.vdx", dir / "repo"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.clause);
+    const std::string file = dir / c.file;
+    const std::string directory = file.substr(0, file.rfind('/'));
+    EXPECT_EQ("BASE_DIR=" + c.base_dir + "\ninclude $(BASE_DIR)/Makefile.lib\n\n",
+              Include_Lines(c.clause, Project_At(file, directory)));
+  }
+}
+
+TEST_F(BldIncludeBlock, ProjectInTheRootDirectoryGetsTheRootAsBaseDirectory) {
+  EXPECT_EQ("BASE_DIR=/\ninclude $(BASE_DIR)/Makefile.lib\n\n",
+            Include_Lines("/lib", Project_At("/lib.vdx", "/")));
+}
+
+TEST_F(BldIncludeBlock, NoClauseWritesNothing) {
+  EXPECT_EQ("", Include_Lines("", Project_At(dir / "lib.vdx", dir.Path)));
+}
+
+// The sections after a project's declarations, for one project Demo.
+class BldLayout : public testing::Test {
+ protected:
+  // The Makefile of a project Demo whose declarations are Items.
+  std::string Makefile_Of(std::string_view items) {
+    Makegen_Test_Support::Start_Up_Generator();
+    Options::Quiet = true;
+    Write_File(dir / "demo.vdx",
+               "project Demo is\n" + std::string(items) + "\nend Demo;\n");
+    PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");
+    EXPECT_NE(PT::Empty_Node, project) << items;
+    if (project == PT::Empty_Node) return "<not parsed>";
+    Bld::Start_Walk(project);
+    return File_Text(dir / "Makefile.demo");
+  }
+
+  Makegen_Test_Support::Scratch_Directory dir;
+};
+
+// From the first line after the declarations to the tail.
+std::string Tail_Sections(const std::string& makefile) {
+  size_t first = makefile.find("\n# post-processing of Compiler'Switches\n");
+  if (first == std::string::npos) first = makefile.find("\nSRC_DIRS:=");
+  const size_t last = makefile.find("ifeq ($(DEMO.root),True)");
+  if (first == std::string::npos || last == std::string::npos) return "<no tail in>\n" + makefile;
+  return makefile.substr(first + 1, last - first - 1);
+}
+
+bool Holds_Line(const std::string& makefile, std::string_view line) {
+  return makefile.find("\n" + std::string(line) + "\n") != std::string::npos;
+}
+
+constexpr std::string_view Case_Variable =
+    "type T is (\"a\", \"b\");\n"
+    "V : T := external (\"V\", \"a\");\n";
+
+constexpr std::string_view Search_Lines =
+    "SRC_DIRS:=$(SRC_DIRS) $(DEMO.src_dirs)\n"
+    "OBJ_DIR:=$(DEMO.obj_dir)\n"
+    "\n";
+
+constexpr std::string_view From_Dirs =
+    "DEMO.src_files:= $(foreach name,$(DEMO.src_dirs),$(notdir $(wildcard $(name)/*)))\n";
+constexpr std::string_view From_List = "DEMO.src_files:= $(shell vdxcmd cat $(src.list_file))\n";
+
+constexpr std::string_view No_C_Sources =
+    "# no C sources\n"
+    "C_SRCS=\n"
+    "\n"
+    "# no C++ sources\n"
+    "CXX_SRCS=\n"
+    "\n";
+
+// The default lines of Source_Files and Source_List_File stay exactly when
+// a later test reads them; the source list comes from where the project
+// says.
+TEST_F(BldLayout, SourceFileSections) {
+  struct Case {
+    std::string items;
+    bool files_default_kept, list_default_kept;
+    std::string source_lines;
+  };
+  const std::string s(Case_Variable);
+  const Case Cases[] = {
+      {"", false, false, "# get the source files\n" + std::string(From_Dirs) + "\n"},
+      {"for Source_Files use (\"a.c\");", false, false, ""},
+      {"for Source_List_File use \"files.lst\";", false, false,
+       "# get the source files\n" + std::string(From_List) + "\n"},
+      {s + "case V is when \"a\" => for Source_Files use (\"a.c\"); end case;",
+       true, false,
+       "# get the source files, if necessary\n"
+       "ifeq ($(src_files.specified),FALSE)\n"
+       "   " + std::string(From_Dirs) +
+       "endif\n"
+       "\n"},
+      {s + "case V is when \"a\" => for Source_List_File use \"a.lst\"; "
+           "end case;",
+       false, true,
+       "# get the source files\n"
+       "ifeq ($(src_list_file.specified),TRUE)\n"
+       "   " + std::string(From_List) +
+       "else\n"
+       "   " + std::string(From_Dirs) +
+       "endif\n"
+       "\n"},
+      {s + "case V is when \"a\" => for Source_Files use (\"a.c\"); "
+           "for Source_List_File use \"a.lst\"; end case;",
+       true, true,
+       "# get the source files, if necessary\n"
+       "ifeq ($(src_files.specified),FALSE)\n"
+       "   ifeq ($(src_list_file.specified),TRUE)\n"
+       "      " + std::string(From_List) +
+       "   else\n"
+       "      " + std::string(From_Dirs) +
+       "   endif\n"
+       "endif\n"
+       "\n"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.items);
+    const std::string makefile = Makefile_Of(c.items);
+    EXPECT_EQ(c.files_default_kept, Holds_Line(makefile, "src_files.specified:=FALSE"));
+    EXPECT_EQ(c.list_default_kept, Holds_Line(makefile, "src_list_file.specified:=FALSE"));
+    EXPECT_EQ(std::string(Search_Lines) + c.source_lines + std::string(No_C_Sources),
+              Tail_Sections(makefile));
+  }
+}
+
+// C and C++ sources and the library follow the languages when they are
+// known now, and are left to make when they are not.
+TEST_F(BldLayout, LanguageSections) {
+  struct Case {
+    std::string items, language_lines;
+  };
+  const Case Cases[] = {
+      {"for Languages use (\"Ada\");", std::string(No_C_Sources)},
+      {"for Languages use (\"Ada\", \"C++\");",
+       "# no C sources\n"
+       "C_SRCS=\n"
+       "\n"
+       "# get the C++ sources\n"
+       "CXX_SRCS:=$(filter %$(CXX_EXT),$(DEMO.src_files))\n"
+       "CXX_SRCS_DEFINED:=True\n"
+       "\n"
+       "# if there are C++ sources, add the library\n"
+       "ifneq ($(strip $(CXX_SRCS)),)\n"
+       "   LIBS:=$(DEMO.obj_dir)/libdemo$(AR_EXT) $(LIBS)\n"
+       "endif\n"
+       "\n"},
+      {"for Languages use (\"c\", \"c++\");",
+       "# get the C sources\n"
+       "C_SRCS:=$(filter %$(C_EXT),$(DEMO.src_files))\n"
+       "C_SRCS_DEFINED:=True\n"
+       "\n"
+       "# get the C++ sources\n"
+       "CXX_SRCS:=$(filter %$(CXX_EXT),$(DEMO.src_files))\n"
+       "CXX_SRCS_DEFINED:=True\n"
+       "\n"
+       "# if there are C or C++ sources, add the library\n"
+       "ifneq ($(strip $(C_SRCS) $(CXX_SRCS)),)\n"
+       "   LIBS:=$(DEMO.obj_dir)/libdemo$(AR_EXT) $(LIBS)\n"
+       "endif\n"
+       "\n"},
+      {"Langs := (\"C\");\nfor Languages use Langs;",
+       "# get the C source files, if C is one of the languages\n"
+       "ifeq ($(filter c,$(LANGUAGES)),c)\n"
+       "   C_SRCS:=$(filter %$(C_EXT),$(DEMO.src_files))\n"
+       "   C_SRCS_DEFINED:=True\n"
+       "else\n"
+       "   C_SRCS=\n"
+       "endif\n"
+       "\n"
+       "# get the C++ source files, if C++ is one of the languages\n"
+       "ifeq ($(filter c++,$(LANGUAGES)),c++)\n"
+       "   CXX_SRCS:=$(filter %$(CXX_EXT),$(DEMO.src_files))\n"
+       "   CXX_SRCS_DEFINED:=True\n"
+       "else\n"
+       "   CXX_SRCS=\n"
+       "endif\n"
+       "\n"
+       "# if there are C or C++ sources, add the library\n"
+       "ifneq ($(strip $(C_SRCS) $(CXX_SRCS)),)\n"
+       "   LIBS:=$(DEMO.obj_dir)/libdemo$(AR_EXT) $(LIBS)\n"
+       "endif\n"
+       "\n"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.items);
+    EXPECT_EQ(std::string(Search_Lines) + "# get the source files\n" + std::string(From_Dirs) +
+                  "\n" + c.language_lines,
+              Tail_Sections(Makefile_Of(c.items)));
+  }
+}
+
+std::string Compile_Lines(std::string_view compiler, std::string_view file) {
+  const std::string switches = "$(DEMO.compiler.switches." + std::string(file) + ")";
+  const std::string c(compiler);
+  return "\t@echo $(" + c + ") -c " + switches + " $< -o $(OBJ_DIR)/$@\n" +
+         "ifndef FAKE_COMPILE\n" + "\t@$(" + c + ") -c " + switches +
+         " $(C_INCLUDES) $(DEP_CFLAGS) $< -o $(OBJ_DIR)/$@\n" + "\t@$(post-compile)\n" + "endif\n";
+}
+
+// A file with its own Compiler'Switches gets a rule of its own when the
+// project may compile it, decided by the suffixes known at the end of the
+// project.
+TEST_F(BldLayout, SwitchesRules) {
+  struct Case {
+    std::string items, rules;
+  };
+  const std::string s(Case_Variable);
+  const std::string header = "# post-processing of Compiler'Switches\n\n";
+  const std::string footer = "# end of post-processing of Compiler'Switches\n\n";
+  const Case Cases[] = {
+      {"for Languages use (\"C\");\n"
+       "package Compiler is for Switches (\"main.c\") use (\"-O3\"); end Compiler;",
+       header + "# for Switches (\"main.c\") use ...\n" + "main.o: main.c\n" +
+           Compile_Lines("CC", "main.c") + "\n" + footer},
+      // No C in the languages: nothing to compile it with.
+      {"for Languages use (\"Ada\");\n"
+       "package Compiler is for Switches (\"main.c\") use (\"-O3\"); end Compiler;",
+       ""},
+      // The suffix the file had when its switches were read is gone by the
+      // end of the project.
+      {"for Languages use (\"C++\");\n"
+       "package Compiler is for Switches (\"a.cc\") use (\"-O3\"); end Compiler;\n"
+       "package Naming is for Body_Suffix (\"c++\") use \".cpp\"; end Naming;",
+       ""},
+      // The C++ suffix is known only to make: both compilers, each behind a
+      // test of the file's suffix, all behind the test of the switches.
+      {"for Languages use (\"C\", \"C++\");\n" + s +
+           "package Naming is case V is when \"a\" => for Body_Suffix (\"c++\") use \".cpp\"; "
+           "end case; end Naming;\n"
+           "package Compiler is for Switches (\"x.cpp\") use (\"-O3\"); end Compiler;",
+       header + "# for Switches (\"x.cpp\") use ...\n" +
+           "ifneq ($(DEMO.compiler.switches.x.cpp),)\n" +
+           "ifeq ($(filter %$(C_EXT),x.cpp),x.cpp)\n" +
+           "$(subst $(C_EXT),$(OBJ_EXT),x.cpp): x.cpp\n" + Compile_Lines("CC", "x.cpp") +
+           "endif\n" + "ifeq ($(filter %$(CXX_EXT),x.cpp),x.cpp)\n" +
+           "$(subst $(CXX_EXT),$(OBJ_EXT),x.cpp): $(DEMO.absolute.x.cpp)\n" +
+           Compile_Lines("CXX", "x.cpp") + "endif\n" + "endif\n" + "\n" + footer},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.items);
+    const std::string tail = Tail_Sections(Makefile_Of(c.items));
+    EXPECT_EQ(c.rules, tail.substr(0, tail.find("SRC_DIRS:=")));
+  }
+}
+
+}  // namespace

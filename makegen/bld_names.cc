@@ -1,0 +1,272 @@
+// Make names and the writers every Makefile line passes through; the values
+// known at generation time and the classification of source files.
+#include <string>
+
+#include "bld.h"
+#include "bld_internal.h"
+#include "makefile_writer.h"
+#include "namet.h"
+#include "snames.h"
+
+namespace Bld {
+
+Namet::Name_Ref Ide_Name = Namet::Null_Name;
+Namet::Name_Ref Compiler_Command_Name = Namet::Null_Name;
+Namet::Name_Ref Main_Language_Name = Namet::Null_Name;
+Namet::Name_Ref Cpp_Name = Namet::Null_Name;
+
+Text_Buffer Static_Text;
+Static_Value C_Ext;
+Static_Value Cxx_Ext;
+Static_Value Ada_Body;
+Static_Value Ada_Spec;
+Static_Value Languages;
+
+Declaration_State Source_Files_State = Declaration_State::Not_Declared;
+Declaration_State Source_List_File_State = Declaration_State::Not_Declared;
+
+Table<Namet::Name_Ref> Variable_Names{"Bld.Variable_Names", "bld:164", 1, 10, 10};
+Table<Namet::Name_Ref> Switches{"Bld.Switches", "bld:176", 1, 10, 10};
+
+namespace {
+
+constexpr size_t Static_Text_First_Size = 10;
+constexpr size_t Suffix_First_Size = 10;
+constexpr size_t Languages_First_Size = 50;
+
+void Start_Value(Static_Value& value, size_t first_size) {
+  value.Text.assign(first_size, ' ');
+  value.Length = 0;
+  value.Is_Static = true;
+}
+
+std::string Mixed_Case_Text(std::string_view text) {
+  std::string mixed(text);
+  bool word_start = true;
+  for (char& c : mixed) {
+    c = word_start ? To_Upper(c) : To_Lower(c);
+    word_start = c == '_';
+  }
+  return mixed;
+}
+
+bool Ends_With(std::string_view text, std::string_view suffix) {
+  return !suffix.empty() && text.size() > suffix.size() &&
+         text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+void Start_Up_Translation() {
+  Static_Text.Text.assign(Static_Text_First_Size, ' ');
+  Static_Text.Length = 0;
+  Start_Value(C_Ext, Suffix_First_Size);
+  Start_Value(Cxx_Ext, Suffix_First_Size);
+  Start_Value(Ada_Body, Suffix_First_Size);
+  Start_Value(Ada_Spec, Suffix_First_Size);
+  Start_Value(Languages, Languages_First_Size);
+  Variable_Names.Reset();
+  Switches.Reset();
+  Source_Files_State = Declaration_State::Not_Declared;
+  Source_List_File_State = Declaration_State::Not_Declared;
+  Ide_Name = Compiler_Command_Name = Main_Language_Name = Cpp_Name = Namet::Null_Name;
+  Start_Up_Expressions();
+  Start_Up_Externals();
+}
+
+// ---------------------------------------------------------------------------
+// Letter case
+
+char To_Lower(char c) {
+  unsigned char code = static_cast<unsigned char>(c);
+  if ((code >= 'A' && code <= 'Z') || (code >= 192 && code <= 222 && code != 215)) {
+    return static_cast<char>(code + 32);
+  }
+  return c;
+}
+
+char To_Upper(char c) {
+  unsigned char code = static_cast<unsigned char>(c);
+  if ((code >= 'a' && code <= 'z') || (code >= 224 && code <= 254 && code != 247)) {
+    return static_cast<char>(code - 32);
+  }
+  return c;
+}
+
+std::string Lower_Case_Text(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = To_Lower(c);
+  return lower;
+}
+
+std::string Upper_Case_Text(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = To_Upper(c);
+  return upper;
+}
+
+Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name) {
+  std::string lower = Lower_Case_Text(Namet::Text_Of(name));
+  Namet::Work_Length = 0;
+  Namet::Append_Text(lower);
+  return Namet::Lookup_Or_Enter();
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+void Emit(std::string_view s, bool saved) {
+  Makefile_Writer::Append_Text(s);
+  if (!saved) return;
+  for (std::string_view reserved : Reserved_Make_Names) {
+    if (s == reserved) {
+      Makefile_Writer::Append_Text(".saved");
+      return;
+    }
+  }
+}
+
+void End_Line() { Makefile_Writer::Close_Line(); }
+
+void Emit_Line(std::string_view s) {
+  Makefile_Writer::Append_Text(s);
+  Makefile_Writer::Close_Line();
+}
+
+void Emit_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Namet::Text_Of(n)); }
+
+void Emit_Lower_Name(Namet::Name_Ref n) {
+  Makefile_Writer::Append_Text(Lower_Case_Text(Namet::Text_Of(n)));
+}
+
+void Emit_Upper_Name(Namet::Name_Ref n) {
+  Makefile_Writer::Append_Text(Upper_Case_Text(Namet::Text_Of(n)));
+}
+
+void Emit_Mixed_Name(Namet::Name_Ref n) {
+  Makefile_Writer::Append_Text(Mixed_Case_Text(Namet::Text_Of(n)));
+}
+
+void Emit_Number(int32_t value) { Makefile_Writer::Append_Text(std::to_string(value)); }
+
+void Emit_Separator() { Makefile_Writer::Append_Text("/"); }
+
+namespace {
+
+std::string Language_Text(Namet::Name_Ref n) {
+  std::string upper = Upper_Case_Text(Namet::Text_Of(n));
+  return upper == "C++" ? "CXX" : upper;
+}
+
+// PROJECT or PROJECT.package
+std::string Scope_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package) {
+  std::string name = Upper_Case_Text(Namet::Text_Of(Prj::Tree::Node_Name(project)));
+  if (package != Namet::Null_Name) name += "." + Lower_Case_Text(Namet::Text_Of(package));
+  return name;
+}
+
+}  // namespace
+
+std::string Text_Or_Empty(Namet::Name_Ref name) {
+  return name == Namet::Null_Name ? std::string() : Namet::Text_Of(name);
+}
+
+void Emit_Language_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Language_Text(n)); }
+
+std::string Variable_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                               Namet::Name_Ref variable) {
+  return Scope_Make_Name(project, package) + "." + Upper_Case_Text(Namet::Text_Of(variable));
+}
+
+std::string Attribute_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                                Namet::Name_Ref attribute, Namet::Name_Ref index) {
+  std::string name =
+      Scope_Make_Name(project, package) + "." + Lower_Case_Text(Namet::Text_Of(attribute));
+  if (index == Namet::Null_Name) return name;
+  // A file name keeps its letters; any other index names a language.
+  return name + "." +
+         (attribute == Snames::Name_Switches ? Namet::Text_Of(index) : Language_Text(index));
+}
+
+void Emit_Variable_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                        Namet::Name_Ref variable) {
+  Emit(Variable_Make_Name(project, package, variable));
+}
+
+void Emit_Attribute_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                         Namet::Name_Ref attribute, Namet::Name_Ref index) {
+  Emit(Attribute_Make_Name(project, package, attribute, index));
+}
+
+void Emit_Quoted_Variable(std::string_view make_variable) {
+  // Inside single quotes the shell takes every character as it stands but
+  // the quote itself, which is closed, escaped and reopened.
+  Emit("'$(subst ','\\'',$(");
+  Emit(make_variable);
+  Emit("))'");
+}
+
+// ---------------------------------------------------------------------------
+// Values known at generation time
+
+void Reserve_Text(std::string& buffer, size_t needed, size_t first_size) {
+  if (needed <= buffer.size()) return;
+  size_t capacity = buffer.empty() ? first_size : buffer.size();
+  if (capacity == 0) capacity = 1;
+  while (capacity < needed) capacity *= 2;
+  buffer.resize(capacity, ' ');
+}
+
+void Append_Static_Text(std::string_view s) {
+  size_t length = size_t(Static_Text.Length);
+  Reserve_Text(Static_Text.Text, length + s.size(), Static_Text_First_Size);
+  s.copy(Static_Text.Text.data() + length, s.size());
+  Static_Text.Length += int32_t(s.size());
+}
+
+void Append_Static_Name(Namet::Name_Ref n) { Append_Static_Text(Namet::Text_Of(n)); }
+
+void Reset_Static_Values() {
+  for (Static_Value* value : {&C_Ext, &Cxx_Ext, &Ada_Body, &Ada_Spec, &Languages}) {
+    value->Length = 0;
+    value->Is_Static = true;
+  }
+}
+
+std::string Static_Value_Or_Default(const Static_Value& value, std::string_view default_text) {
+  if (!value.Is_Static) return std::string();
+  if (value.Length == 0) return std::string(default_text);
+  return std::string(value.View());
+}
+
+Source_Kind Classify_Source(Namet::Name_Ref file) {
+  std::string c = Static_Value_Or_Default(C_Ext, Default_C_Ext);
+  std::string cxx = Static_Value_Or_Default(Cxx_Ext, Default_Cxx_Ext);
+  std::string text = Text_Or_Empty(file);
+  if (Ends_With(text, c)) return Source_Kind::C;
+  if (Ends_With(text, cxx)) return Source_Kind::CXX;
+  // An Ada spec counts as a body: both take the same switches.
+  if (Ends_With(text, Static_Value_Or_Default(Ada_Body, Default_Ada_Body))) {
+    return Source_Kind::ADA_BODY;
+  }
+  if (Ends_With(text, Static_Value_Or_Default(Ada_Spec, Default_Ada_Spec))) {
+    return Source_Kind::ADA_BODY;
+  }
+  return !c.empty() && !cxx.empty() ? Source_Kind::NONE : Source_Kind::UNKNOWN;
+}
+
+// ---------------------------------------------------------------------------
+// Name tables
+
+bool Holds_Name(const Table<Namet::Name_Ref>& table, Namet::Name_Ref name) {
+  for (int32_t i = table.First(); i <= table.Last(); i++) {
+    if (table[i] == name) return true;
+  }
+  return false;
+}
+
+void Add_Name_Once(Table<Namet::Name_Ref>& table, Namet::Name_Ref name) {
+  if (!Holds_Name(table, name)) table.Add_Item(name);
+}
+
+}  // namespace Bld

@@ -1,0 +1,264 @@
+// The Makefile being written, held in memory line by line until it is
+// complete.
+#include "makefile_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "osint.h"
+
+namespace Makefile_Writer {
+
+namespace {
+
+struct Line_Record {
+  int32_t Length = 0;
+  std::string Text;  // the line's buffer; its size is the capacity, 0: none yet
+  bool Omitted = false;
+};
+
+std::vector<Line_Record> Lines;
+Line_Position Current_Line = 1;
+
+// The open Makefile: its name as passed, its full name, and the temporary
+// file that receives the text.
+bool Is_Open = false;
+std::string Open_Name;
+std::string Full_Name;
+std::string Temporary_Name;
+int Temporary_Descriptor = -1;
+
+// Names as passed to Open_Makefile, oldest first.
+std::vector<std::string> Created_Makefiles;
+
+Line_Record& Current() { return Lines[size_t(Current_Line - 1)]; }
+
+std::string_view Text_Of(const Line_Record& line) {
+  return std::string_view(line.Text.data(), size_t(line.Length));
+}
+
+// The file layer's message for errno, as one line on standard output.
+void Put_System_Message(int error) {
+  Console::Put_Text(std::strerror(error));
+  Console::End_Line();
+}
+
+// Closes and deletes the temporary file of the open Makefile, which then
+// never reaches its name.
+void Discard_Temporary() {
+  if (!Is_Open) return;
+  close(Temporary_Descriptor);
+  Temporary_Descriptor = -1;
+  unlink(Temporary_Name.c_str());
+  Is_Open = false;
+}
+
+// The writer's fatal stops leave no temporary file behind.
+[[noreturn]] void Stop(std::string_view s1, std::string_view s2 = "", std::string_view s3 = "") {
+  Discard_Temporary();
+  Osint::Stop_With_Message(s1, s2, s3);
+}
+
+[[noreturn]] void Stop_Pending(std::string_view what) {
+  std::string pending(Text_Of(Current()));
+  Stop(what, "\"", pending);
+}
+
+// Absolute form of a file name with "." and ".." parts and doubled
+// separators taken out; the parts are not looked up on disk.
+std::string Absolute_Normalised(std::string_view name) {
+  std::string whole;
+  if (name.empty() || name.front() != '/') {
+    std::vector<char> directory(4096);
+    while (getcwd(directory.data(), directory.size()) == nullptr) {
+      if (errno != ERANGE) break;
+      directory.resize(directory.size() * 2);
+    }
+    whole = directory.data();
+    whole += '/';
+  }
+  whole += name;
+  std::vector<std::string_view> parts;
+  std::string_view rest = whole;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string result;
+  for (std::string_view part : parts) {
+    result += '/';
+    result += part;
+  }
+  return result.empty() ? "/" : result;
+}
+
+// Creates a fresh temporary file beside Name; returns its descriptor or -1
+// with errno set.
+int Create_Temporary(const std::string& name) {
+  std::string base = name + "." + std::to_string(getpid());
+  for (int attempt = 0; attempt < 100; attempt++) {
+    Temporary_Name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    int descriptor = open(Temporary_Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+bool Write_All(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = write(descriptor, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(size_t(written));
+  }
+  return true;
+}
+
+// The kept lines as the file holds them: omitted lines absent, one trailing
+// backslash of each line dropped so that no line continues the next.
+std::string Buffered_Text() {
+  std::string text;
+  for (Line_Position position = 1; position < Current_Line; position++) {
+    const Line_Record& line = Lines[size_t(position - 1)];
+    if (line.Omitted) continue;
+    std::string_view kept = Text_Of(line);
+    if (!kept.empty() && kept.back() == '\\') kept.remove_suffix(1);
+    text += kept;
+    text += '\n';
+  }
+  return text;
+}
+
+void Start_At_Line_1() {
+  Current_Line = 1;
+  Current().Length = 0;
+  Current().Omitted = false;
+}
+
+void Write_Buffered_Lines() {
+  if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: flushing before end of line: ");
+  std::string text = Buffered_Text();
+  Start_At_Line_1();
+  if (!Write_All(Temporary_Descriptor, text)) {
+    int error = errno;
+    Discard_Temporary();
+    Put_System_Message(error);
+    Stop("cannot close a Makefile");
+  }
+}
+
+}  // namespace
+
+void Initialize() {
+  Lines.assign(size_t(Initial_Line_Count), Line_Record{});
+  Lines[0].Text.assign(size_t(Initial_Line_Length), ' ');
+  Current_Line = 1;
+  Created_Makefiles.clear();
+  if (Temporary_Descriptor >= 0) close(Temporary_Descriptor);
+  Temporary_Descriptor = -1;
+  Is_Open = false;
+}
+
+void Open_Makefile(std::string_view name) {
+  if (Is_Open) Stop("INTERNAL ERROR: opening a Makefile while another is open");
+  Open_Name = std::string(name);
+  Temporary_Descriptor = Create_Temporary(Open_Name);
+  if (Temporary_Descriptor < 0) {
+    Put_System_Message(errno);
+    Stop("cannot create \"", name, "\"");
+  }
+  Is_Open = true;
+  Full_Name = Absolute_Normalised(name);
+  Start_At_Line_1();
+  Created_Makefiles.push_back(Open_Name);
+}
+
+std::string Makefile_Name() { return Full_Name; }
+
+void Append_Text(std::string_view s) {
+  Line_Record& line = Current();
+  size_t needed = size_t(line.Length) + s.size();
+  if (needed > line.Text.size()) {
+    size_t capacity = line.Text.size() == 0 ? size_t(Initial_Line_Length) : line.Text.size();
+    while (capacity < needed) capacity *= 2;
+    line.Text.resize(capacity, ' ');
+  }
+  s.copy(line.Text.data() + line.Length, s.size());
+  line.Length += int32_t(s.size());
+}
+
+void Close_Line() {
+  Current_Line++;
+  if (size_t(Current_Line) > Lines.size()) Lines.resize(Lines.size() * 2);
+  Line_Record& line = Current();
+  line.Length = 0;
+  line.Omitted = false;
+  if (line.Text.empty()) line.Text.assign(size_t(Initial_Line_Length), ' ');
+}
+
+Line_Position Current_Position() {
+  if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: marking before end of line: ");
+  return Current_Line;
+}
+
+void Drop_Lines_From(Line_Position position) {
+  if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: releasing before end of line: ");
+  if (position > Current_Line) Stop("INTERNAL ERROR: releasing ahead of current position");
+  if (position < 1) Stop("INTERNAL ERROR: releasing before the first line");
+  Current_Line = position;
+  Current().Length = 0;
+  Current().Omitted = false;
+}
+
+void Omit_Line(Line_Position position) {
+  if (position >= Current_Line) {
+    Stop("INTERNAL ERROR: suppressing ahead of current position");
+  }
+  if (position < 1) Stop("INTERNAL ERROR: suppressing before the first line");
+  Lines[size_t(position - 1)].Omitted = true;
+}
+
+void Finish_Makefile() {
+  if (!Is_Open) Stop("INTERNAL ERROR: finishing without an open Makefile");
+  Write_Buffered_Lines();
+  int descriptor = Temporary_Descriptor;
+  Temporary_Descriptor = -1;
+  Is_Open = false;
+  if (close(descriptor) != 0 || rename(Temporary_Name.c_str(), Open_Name.c_str()) != 0) {
+    int error = errno;
+    unlink(Temporary_Name.c_str());
+    Put_System_Message(error);
+    Stop("cannot close a Makefile");
+  }
+}
+
+void Remove_Created_Makefiles() {
+  if (Is_Open) {
+    // The open Makefile has not reached its name yet: only its temporary
+    // file exists, and a file of its name from before this run stays.
+    Discard_Temporary();
+    Created_Makefiles.pop_back();
+  }
+  for (auto name = Created_Makefiles.rbegin(); name != Created_Makefiles.rend(); ++name) {
+    unlink(name->c_str());
+  }
+  Created_Makefiles.clear();
+}
+
+}  // namespace Makefile_Writer

@@ -1,0 +1,137 @@
+// Test helper for the generator's tests: runs, in program order, the
+// start-ups that the generator needs, and gives each test a scratch
+// directory for the Makefiles it writes.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "bld.h"
+#include "erroutc.h"
+#include "makefile_writer.h"
+#include "namet.h"
+#include "osint.h"
+#include "prj_part.h"
+#include "prj_tree.h"
+#include "project_test_support.h"
+
+namespace Makegen_Test_Support {
+
+// The start-ups of a freshly started vdx2make up to the walk: the lower
+// units, then the Makefile writer.
+inline void Start_Up_Writer() {
+  Host_Test_Support::Start_Up_Host_Units();
+  Osint::Set_Command_Argument("vdx2make");
+  Makefile_Writer::Initialize();
+}
+
+inline Namet::Name_Ref Name_Of(std::string_view text) {
+  Namet::Work_Length = 0;
+  Namet::Append_Text(text);
+  return Namet::Lookup_Or_Enter();
+}
+
+// The whole start-up of vdx2make up to its walk: every unit, the project
+// model initialised, and the names the generator compares against entered.
+inline void Start_Up_Generator() {
+  Project_Test_Support::Start_Up_And_Initialize();
+  Prj::Part::Start_Up();
+  Osint::Set_Command_Argument("vdx2make");
+  Makefile_Writer::Initialize();
+  Bld::Start_Up_Translation();
+  Bld::Ide_Name = Name_Of("ide");
+  Bld::Compiler_Command_Name = Name_Of("compiler_command");
+  Bld::Main_Language_Name = Name_Of("main_language");
+  Bld::Cpp_Name = Name_Of("c++");
+}
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+struct Scratch_Directory {
+  std::string Path;
+
+  Scratch_Directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "makegen-XXXXXX").string();
+    Path = mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
+  }
+  ~Scratch_Directory() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
+  Scratch_Directory(const Scratch_Directory&) = delete;
+  Scratch_Directory& operator=(const Scratch_Directory&) = delete;
+
+  std::string operator/(std::string_view name) const { return Path + "/" + std::string(name); }
+};
+
+// The whole content of a file, or "<missing>" when it cannot be read.
+inline std::string File_Text(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "<missing>";
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The names of the files in a directory, sorted, one per line.
+inline std::string Directory_Listing(const std::string& path) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::string listing;
+  for (const std::string& name : names) listing += name + "\n";
+  return listing;
+}
+
+// Writes a file, creating the directories it needs.
+inline void Write_File(const std::string& path, std::string_view text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The make text that Write runs produce in a Makefile of its own.
+template <typename Writer>
+std::string Make_Text_Of(const Scratch_Directory& dir, Writer write) {
+  Makefile_Writer::Open_Makefile(dir / "Makefile.out");
+  write();
+  Makefile_Writer::Finish_Makefile();
+  return File_Text(dir / "Makefile.out");
+}
+
+// Loads the project file; the root project, or 0 after errors.
+inline Prj::Tree::Node_Ref Load_Project(const std::string& path) {
+  return Prj::Part::Load_Project_Tree(path, false, nullptr, false);
+}
+
+// What a project's Makefile holds between its defaults and its search
+// directories: the external values, then the translated items.
+inline void Write_Declarations(Prj::Tree::Node_Ref project) {
+  Bld::Switches.Reset();
+  Bld::Reset_Static_Values();
+  Bld::Source_Files_State = Bld::Declaration_State::Not_Declared;
+  Bld::Source_List_File_State = Bld::Declaration_State::Not_Declared;
+  Bld::Write_External_Section(project);
+  Bld::Translate_Items(project, Namet::Null_Name, false,
+                       Prj::Tree::First_Item(Prj::Tree::Project_Declaration_Node(project)));
+}
+
+// The kept messages, one per line: "line:column: text".
+inline std::string Recorded_Messages() {
+  std::string messages;
+  for (Erroutc::Message_Id id = Erroutc::Next_Kept_Message(Erroutc::First_Message); id != 0;
+       id = Erroutc::Next_Kept_Message(Erroutc::Message(id).Next)) {
+    messages += std::to_string(Erroutc::Message(id).Line) + ":" +
+                std::to_string(Erroutc::Message(id).Col) + ": " +
+                std::string(Erroutc::Text_Of(id)) + "\n";
+  }
+  return messages;
+}
+
+}  // namespace Makegen_Test_Support

@@ -1,0 +1,134 @@
+// Test helper: starts the units the parser needs in program order, writes
+// small project trees into a fresh directory per test, loads them and
+// captures what the loader prints.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+#include "prj_part.h"
+#include "prj_strt.h"
+#include "prj_tree.h"
+#include "project_source_input.h"
+#include "project_test_support.h"
+
+namespace Parser_Test_Support {
+
+// Lines written through the console while a capture is installed.
+inline std::vector<std::string>& Captured_Lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline void Capture_Line(std::string_view line) {
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  Captured_Lines().emplace_back(line);
+}
+
+// The start-ups of a program about to ask for a project tree.
+inline void Start_Up_Parser_Units() {
+  Project_Test_Support::Start_Up_And_Initialize();
+  Project_Source_Input::Start_Up();
+  Prj::Strt::Start_Up();
+  Prj::Part::Start_Up();
+}
+
+// A fixture with its own empty directory, the units started, and the
+// console captured; the working directory is restored afterwards.
+class Parser_Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/parser_test_XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    dir_ = pattern;
+    char cwd[4096];
+    ASSERT_NE(nullptr, ::getcwd(cwd, sizeof cwd));
+    saved_cwd_ = cwd;
+    ::unsetenv("ADA_PROJECT_PATH");
+    Start_Up_Parser_Units();
+    Captured_Lines().clear();
+    Console::Install_Line_Hook(Capture_Line);
+  }
+
+  void TearDown() override {
+    Console::Remove_Line_Hook();
+    if (::chdir(saved_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << saved_cwd_;
+    ::unsetenv("ADA_PROJECT_PATH");
+    std::string command = "rm -rf '" + dir_ + "'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+  }
+
+  // The test's directory.
+  const std::string& Dir() const { return dir_; }
+
+  // Writes text to name below the test's directory (making directories on
+  // the way) and gives the file's full path.
+  std::string Write(std::string_view name, std::string_view text) {
+    std::string path = dir_ + "/" + std::string(name);
+    for (size_t slash = path.find('/', dir_.size() + 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+      ::mkdir(path.substr(0, slash).c_str(), 0777);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(nullptr, file) << path;
+    if (file == nullptr) return path;
+    EXPECT_EQ(text.size(), std::fwrite(text.data(), 1, text.size(), file));
+    EXPECT_EQ(0, std::fclose(file));
+    return path;
+  }
+
+  // Loads the tree of the file `name` of the test's directory, listing every
+  // message; gives the root (0 when none).
+  Prj::Tree::Node_Ref Load(std::string_view name, bool always_list = true) {
+    Captured_Lines().clear();
+    return Prj::Part::Load_Project_Tree(dir_ + "/" + std::string(name), always_list, nullptr, false);
+  }
+
+  // Writes p.vdx with text and loads it.
+  Prj::Tree::Node_Ref Load_Text(std::string_view text) {
+    Write("p.vdx", text);
+    return Load("p.vdx");
+  }
+
+  // What the loader printed, one string per line.
+  static const std::vector<std::string>& Printed() { return Captured_Lines(); }
+
+  // Replaces @ in text by the test's directory.
+  std::string With_Dir(std::string_view text) const {
+    std::string result;
+    for (char c : text) {
+      if (c == '@') {
+        result += dir_;
+      } else {
+        result += c;
+      }
+    }
+    return result;
+  }
+
+ private:
+  std::string dir_;
+  std::string saved_cwd_;
+};
+
+// The name of a text, entered when new.
+inline Namet::Name_Ref Name(std::string_view text) {
+  Namet::Work_Length = 0;
+  Namet::Append_Text(text);
+  return Namet::Lookup_Or_Enter();
+}
+
+// The text of a name; "" for Null_Name.
+inline std::string Text(Namet::Name_Ref name) {
+  return name == Namet::Null_Name ? std::string() : Namet::Text_Of(name);
+}
+
+}  // namespace Parser_Test_Support

@@ -1,0 +1,103 @@
+// Small lookups shared by the parser's readers: declarations of a project or
+// package found by name, entries of the attribute catalogue, the synonyms
+// under which attribute names are stored, and names made from texts.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "namet.h"
+#include "prj_attr.h"
+#include "prj_tree.h"
+#include "snames.h"
+#include "tokens.h"
+
+namespace Prj::Lookup {
+
+// The name of `text`, entered when new. Texts longer than the work buffer
+// are cut at its end, as every writer of the buffer does.
+inline Namet::Name_Ref Name_Of_Text(std::string_view text) {
+  const size_t length = std::min(text.size(), size_t(Namet::Max_Work_Length));
+  std::copy_n(text.data(), length, &Namet::Work_Buffer[1]);
+  Namet::Work_Length = int32_t(length);
+  return Namet::Lookup_Or_Enter();
+}
+
+// A name's text; "" for Null_Name, which has none.
+inline std::string Text_Of(Namet::Name_Ref name) {
+  return name == Namet::Null_Name ? std::string() : Namet::Text_Of(name);
+}
+
+// The name's text in double quotes, for templates that quote it by hand.
+inline std::string Quoted(Namet::Name_Ref name) { return '"' + Text_Of(name) + '"'; }
+
+// The package named `name` in the project's package chain, or 0.
+inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {
+  Prj::Tree::Node_Ref package = Prj::Tree::Project_First_Package(project);
+  while (package != Prj::Tree::Empty_Node && Prj::Tree::Node_Name(package) != name) {
+    package = Prj::Tree::Package_Next(package);
+  }
+  return package;
+}
+
+// The first declaration of the variable `name` in the scope (an N_PROJECT or
+// an N_PACKAGE_DECLARATION), or 0.
+inline Prj::Tree::Node_Ref Variable_Named(Prj::Tree::Node_Ref scope, Namet::Name_Ref name) {
+  Prj::Tree::Node_Ref variable = Prj::Tree::Scope_First_Variable(scope);
+  while (variable != Prj::Tree::Empty_Node && Prj::Tree::Node_Name(variable) != name) {
+    variable = Prj::Tree::Variable_Next(variable);
+  }
+  return variable;
+}
+
+// The string type `name` among the project's types, or 0.
+inline Prj::Tree::Node_Ref String_Type_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {
+  Prj::Tree::Node_Ref type = Prj::Tree::Project_First_String_Type(project);
+  while (type != Prj::Tree::Empty_Node && Prj::Tree::Node_Name(type) != name) {
+    type = Prj::Tree::String_Type_Next(type);
+  }
+  return type;
+}
+
+// Index of the attribute `name` in the chain from `first` (0: an empty
+// chain), or 0.
+inline int32_t Attribute_Named(int32_t first, Namet::Name_Ref name) {
+  int32_t entry = first;
+  while (entry != 0 && Prj::Attr::Attributes[entry].Attribute_Name != name) {
+    entry = Prj::Attr::Attributes[entry].Next_Attribute;
+  }
+  return entry;
+}
+
+// Index of the catalogue package `name`, or 0.
+inline int32_t Catalogue_Package_Named(Namet::Name_Ref name) {
+  for (int32_t index = 1; index <= Prj::Attr::Package_Count(); ++index) {
+    if (Prj::Attr::Packages[index].Package_Name == name) return index;
+  }
+  return 0;
+}
+
+// The name under which an attribute is stored: the long forms implementation
+// and specification (and their suffixes) become body and spec.
+inline Namet::Name_Ref Attribute_Synonym(Namet::Name_Ref name) {
+  switch (name) {
+    case Snames::Name_Implementation: return Snames::Name_Body;
+    case Snames::Name_Specification: return Snames::Name_Spec;
+    case Snames::Name_Implementation_Suffix: return Snames::Name_Body_Suffix;
+    case Snames::Name_Specification_Suffix: return Snames::Name_Spec_Suffix;
+    default: return name;
+  }
+}
+
+// The reserved word "body" names an attribute where one is expected: the
+// current token becomes the identifier body.
+inline void Body_As_Identifier() {
+  if (Tokens::Current_Token == Tokens::Token_Kind::TOK_BODY) {
+    Tokens::Current_Token = Tokens::Token_Kind::TOK_IDENTIFIER;
+    Tokens::Current_Token_Name = Snames::Name_Body;
+  }
+}
+
+}  // namespace Prj::Lookup

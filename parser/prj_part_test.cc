@@ -1,0 +1,441 @@
+#include "prj_part.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "err_vars.h"
+#include "namet.h"
+#include "osint.h"
+#include "parser_test_support.h"
+#include "prj_tree.h"
+#include "snames.h"
+
+namespace {
+
+using Parser_Test_Support::Name;
+using Parser_Test_Support::Text;
+using Prj::Tree::Empty_Node;
+using Prj::Tree::Node_Ref;
+using Lines = std::vector<std::string>;
+
+class PrjPart : public Parser_Test_Support::Parser_Test {
+ protected:
+  // The N_PROJECT registered under `name`.
+  static Node_Ref Project(const char* name) {
+    return Prj::Tree::Projects_By_Name::Get(Name(name)).Project_Node;
+  }
+
+  // The names of the projects that the with clauses of `project` import,
+  // in chain order.
+  static std::vector<std::string> Imports(Node_Ref project) {
+    std::vector<std::string> names;
+    for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
+         with = Prj::Tree::Import_Next(with)) {
+      names.push_back(Text(Prj::Tree::Node_Name(with)));
+    }
+    return names;
+  }
+
+  static Node_Ref Extended(Node_Ref project) {
+    return Prj::Tree::Declaration_Extended_Project(Prj::Tree::Project_Declaration_Node(project));
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The file level
+
+TEST_F(PrjPart, NamesCompareInLowerCase) {
+  Write("my.vdx", "project My is\nend MY;\n");
+  const Node_Ref root = Load("my.vdx");
+  ASSERT_NE(Empty_Node, root);
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_EQ("my", Text(Prj::Tree::Node_Name(root)));
+  EXPECT_EQ(Dir() + "/my.vdx", Text(Prj::Tree::Node_Path(root)));
+  EXPECT_EQ(Dir(), Text(Prj::Tree::Project_Directory(root)));
+  EXPECT_EQ(0, Sinput::Column_Of_Position(Prj::Tree::Node_Location(root)) - 1);
+  EXPECT_EQ(root, Project("my"));
+  EXPECT_FALSE(Prj::Tree::Projects_By_Name::Get(Name("my")).Reached_By_Extension);
+  EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+}
+
+TEST_F(PrjPart, FileLevelMessages) {
+  struct Case {
+    const char* file;
+    const char* text;
+    Lines expected;
+    bool tree;  // a root is returned
+  };
+  const Case cases[] = {
+      {"foo.vdx", "project Bar is\nend Bar;\n",
+       {"foo.vdx:1:13: warning: file name does not match unit name, should be \"bar.vdx\""}, true},
+      {"a-b.vdx", "project A.B is\nend A.B;\n",
+       {"a-b.vdx:1:01: project \"a.b\" does not import or extend project \"a\""}, false},
+      {"1abc.vdx", "project P is\nend P;\n",
+       {"1abc.vdx:1:01: warning: \"@/1abc.vdx\" is not a valid path name for a project file"}, true},
+      {"p.vdx", "with \"missing\";\nproject is\nend P;\n", {"p.vdx:2:09: identifier expected"}, false},
+      {"p.vdx", "projec P is\nend P;\n", {"p.vdx:1:01: \"project\" expected"}, false},
+      {"p.vdx", "project P\nend P;\n", {"p.vdx:2:01: \"is\" expected"}, false},
+      // At the end of the file, after its last line end.
+      {"p.vdx", "project P is\nfor Object_Dir use \"o\";\n", {"p.vdx:2:01: \"end\" expected"}, false},
+      {"p.vdx", "project P is\nend Q;\n", {"p.vdx:2:06: Expected \"p\""}, false},
+      {"p.vdx", "project P is\nend P.Q;\n", {"p.vdx:2:08: Expected \"p\""}, false},
+      {"p.vdx", "project P is\nend P", {"p.vdx:2:06: \";\" expected"}, false},
+      {"p.vdx", "project P is\nend P;\nend P;\n", {"p.vdx:3:01: Unexpected text following end of project"},
+       false},
+      // A broken context clause leaves the header unread: no name, no import.
+      {"p.vdx", "with \"q\" \"r\";\nproject P is\nend P;\n",
+       {"p.vdx:1:10: expected comma or semi colon", "p.vdx:2:01: Unexpected text following end of project"},
+       false},
+      {"p.vdx", "limited \"q\";\nproject P is\nend P;\n",
+       {"p.vdx:1:09: \"with\" expected", "p.vdx:2:01: Unexpected text following end of project"}, false},
+      {"p.vdx", "with ;\nproject P is\nend P;\n",
+       {"p.vdx:1:06: literal string expected", "p.vdx:2:01: \"end\" expected"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Parser_Test_Support::Start_Up_Parser_Units();
+    Write(c.file, c.text);
+    const Node_Ref root = Load(c.file);
+    Lines expected;
+    for (const std::string& line : c.expected) expected.push_back(With_Dir(line));
+    EXPECT_EQ(expected, Printed());
+    EXPECT_EQ(c.tree, root != Empty_Node);
+  }
+}
+
+TEST_F(PrjPart, WarningsAloneKeepTheTreeAndListNothing) {
+  Write("foo.vdx", "project Bar is\nend Bar;\n");
+  EXPECT_NE(Empty_Node, Load("foo.vdx", false));
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_EQ(1, Err_Vars::Warning_Count);
+
+  // One error: no tree, and the warning is listed with it.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("foo.vdx", "project Bar is\nend Baz;\n");
+  EXPECT_EQ(Empty_Node, Load("foo.vdx", false));
+  EXPECT_EQ((Lines{"foo.vdx:1:13: warning: file name does not match unit name, should be \"bar.vdx\"",
+                   "foo.vdx:2:08: Expected \"bar\""}),
+            Printed());
+}
+
+TEST_F(PrjPart, HeaderWithoutNameReadsNoImport) {
+  Write("q.vdx", "project Q is\nend Q;\n");
+  Write("p.vdx", "with \"q\";\nproject is\nend;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ(Empty_Node, Project("q"));
+}
+
+TEST_F(PrjPart, MissingMainProjectStopsTheProgram) {
+  EXPECT_EXIT(
+      {
+        Osint::Set_Command_Argument("/usr/bin/vdx2make");
+        Console::Remove_Line_Hook();
+        Prj::Part::Load_Project_Tree("nothere", false, nullptr, false);
+      },
+      testing::ExitedWithCode(4), "vdx2make: project file \"nothere\" not found\n");
+}
+
+// ---------------------------------------------------------------------------
+// Imports
+
+TEST_F(PrjPart, ImportsAreLinkedInClauseOrderAndReadOnce) {
+  Write("root.vdx", "with \"left\", \"right\";\nlimited with \"shared\";\nproject Root is\nend Root;\n");
+  Write("left.vdx", "with \"shared\";\nproject Left is\nend Left;\n");
+  Write("right.vdx", "with \"sub/../shared.vdx\";\nproject Right is\nend Right;\n");
+  Write("shared.vdx", "project Shared is\nend Shared;\n");
+  Write("sub/other.vdx", "");
+  const Node_Ref root = Load("root.vdx");
+  EXPECT_EQ(Lines{}, Printed());
+  ASSERT_NE(Empty_Node, root);
+  EXPECT_EQ((std::vector<std::string>{"left", "right", "shared"}), Imports(root));
+
+  const Node_Ref left_with = Prj::Tree::Project_First_Import(root);
+  EXPECT_EQ("left", Text(Prj::Tree::Node_String_Value(left_with)));
+  EXPECT_EQ(Dir() + "/left.vdx", Text(Prj::Tree::Node_Path(left_with)));
+  EXPECT_EQ(Project("left"), Prj::Tree::Import_Project_Unless_Limited(left_with));
+  EXPECT_EQ(1, Sinput::Line_Of_Position(Prj::Tree::Node_Location(left_with)));
+  EXPECT_EQ(6, Sinput::Column_Of_Position(Prj::Tree::Node_Location(left_with)));
+
+  // The diamond shares one node; the limited clause leaves Link_3 empty.
+  const Node_Ref shared = Project("shared");
+  EXPECT_EQ(shared, Prj::Tree::Referenced_Project(Prj::Tree::Project_First_Import(Project("left"))));
+  EXPECT_EQ(shared, Prj::Tree::Referenced_Project(Prj::Tree::Project_First_Import(Project("right"))));
+  const Node_Ref limited = Prj::Tree::Import_Next(Prj::Tree::Import_Next(left_with));
+  EXPECT_EQ(shared, Prj::Tree::Referenced_Project(limited));
+  EXPECT_EQ(Empty_Node, Prj::Tree::Import_Project_Unless_Limited(limited));
+}
+
+TEST_F(PrjPart, CircularImports) {
+  Write("a.vdx", "with \"b\";\nproject A is\nend A;\n");
+  Write("b.vdx", "with \"a\";\nproject B is\nend B;\n");
+  EXPECT_EQ(Empty_Node, Load("a.vdx"));
+  EXPECT_EQ((Lines{"b.vdx:2:11: circular dependency detected",
+                   With_Dir("b.vdx:2:11:   \"@/a.vdx\" is imported by"),
+                   With_Dir("b.vdx:2:11:   \"@/b.vdx\" which itself is imported by"),
+                   With_Dir("b.vdx:2:11:   \"@/a.vdx\"")}),
+            Printed());
+  EXPECT_TRUE(Imports(Project("b")).empty());
+  EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+
+  // Through a limited with the cycle is allowed.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("b.vdx", "limited with \"a\";\nproject B is\nend B;\n");
+  const Node_Ref a = Load("a.vdx");
+  ASSERT_NE(Empty_Node, a);
+  EXPECT_TRUE(Printed().empty());
+  const Node_Ref back = Prj::Tree::Project_First_Import(Project("b"));
+  EXPECT_EQ(a, Prj::Tree::Referenced_Project(back));
+  EXPECT_EQ(Empty_Node, Prj::Tree::Import_Project_Unless_Limited(back));
+
+  // But not for the main project file naming itself.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("a.vdx", "limited with \"a\";\nproject A is\nend A;\n");
+  EXPECT_EQ(Empty_Node, Load("a.vdx"));
+  EXPECT_EQ((Lines{"a.vdx:2:11: circular dependency detected",
+                   With_Dir("a.vdx:2:11:   \"@/a.vdx\" is imported by"),
+                   With_Dir("a.vdx:2:11:   \"@/a.vdx\"")}),
+            Printed());
+}
+
+TEST_F(PrjPart, UnknownImportNamesTheImporters) {
+  Write("p.vdx", "with \"missing\";\nproject P is\nend P;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ(Lines{"p.vdx:1:06: unknown project file: \"missing\""}, Printed());
+
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("p.vdx", "with \"q\";\nproject P is\nend P;\n");
+  Write("q.vdx", "with \"r\";\nproject Q is\nend Q;\n");
+  Write("r.vdx", "with \"missing\", \"q2\";\nproject R is\nend R;\n");
+  Write("q2.vdx", "project Q2 is\nend Q2;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ((Lines{"r.vdx:1:06: unknown project file: \"missing\"", With_Dir("r.vdx:1:06: imported by \"@/r.vdx\""),
+                   With_Dir("r.vdx:1:06: imported by \"@/q.vdx\""), With_Dir("r.vdx:1:06: imported by \"@/p.vdx\"")}),
+            Printed());
+  // The clauses after an unknown one are still linked.
+  EXPECT_EQ(std::vector<std::string>{"q2"}, Imports(Project("r")));
+}
+
+TEST_F(PrjPart, DuplicateProjectNameIsStillLinked) {
+  Write("p.vdx", "with \"q\", \"other\";\nproject P is\nend P;\n");
+  Write("q.vdx", "project Q is\nend Q;\n");
+  Write("other.vdx", "project Q is\nend Q;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ((Lines{"other.vdx:1:11: warning: file name does not match unit name, should be \"q.vdx\"",
+                   "other.vdx:1:11: duplicate project name"}),
+            Printed());
+  const Node_Ref second = Prj::Tree::Import_Next(Prj::Tree::Project_First_Import(Project("p")));
+  EXPECT_EQ(Dir() + "/other.vdx", Text(Prj::Tree::Node_Path(Prj::Tree::Referenced_Project(second))));
+  EXPECT_EQ(Dir() + "/q.vdx", Text(Prj::Tree::Node_Path(Project("q"))));
+}
+
+TEST_F(PrjPart, ChildProjectNeedsItsParent) {
+  Write("a.vdx", "project A is\nend A;\n");
+  Write("a-b.vdx", "with \"a\";\nproject A.B is\nend A.B;\n");
+  const Node_Ref child = Load("a-b.vdx");
+  ASSERT_NE(Empty_Node, child);
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_EQ("a.b", Text(Prj::Tree::Node_Name(child)));
+}
+
+TEST_F(PrjPart, ProjectPathLookups) {
+  Write("lib1/one.vdx", "project One is\nend One;\n");
+  Write("lib2/two.vdx", "project Two is\nend Two;\n");
+  Write("main/p.vdx", "with \"one\", \"two\";\nproject P is\nend P;\n");
+  ::setenv("ADA_PROJECT_PATH", (Dir() + "/lib1").c_str(), 1);
+  Prj::Part::Start_Up();
+  EXPECT_EQ(Empty_Node, Load("main/p.vdx"));
+  EXPECT_EQ(Lines{"p.vdx:1:13: unknown project file: \"two\""}, Printed());
+
+  Parser_Test_Support::Start_Up_Parser_Units();
+  ::setenv("ADA_PROJECT_PATH", (Dir() + "/lib1:" + Dir() + "/lib2").c_str(), 1);
+  Prj::Part::Start_Up();
+  const Node_Ref root = Load("main/p.vdx");
+  ASSERT_NE(Empty_Node, root);
+  EXPECT_EQ((std::vector<std::string>{"one", "two"}), Imports(root));
+  EXPECT_EQ(Dir() + "/lib2/two.vdx", Text(Prj::Tree::Node_Path(Project("two"))));
+
+  // The main project itself is found relative to the current directory.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  ASSERT_EQ(0, ::chdir((Dir() + "/lib1").c_str()));
+  Parser_Test_Support::Captured_Lines().clear();
+  EXPECT_NE(Empty_Node, Prj::Part::Load_Project_Tree("one", false, nullptr, false));
+}
+
+// ---------------------------------------------------------------------------
+// Extensions
+
+TEST_F(PrjPart, ExtendsLinksBothWays) {
+  Write("base.vdx", "project Base is\n   V := \"base\";\nend Base;\n");
+  Write("p.vdx", "project P extends \"base\" is\n   W := Base.V;\nend P;\n");
+  const Node_Ref p = Load("p.vdx");
+  EXPECT_EQ(Lines{}, Printed());
+  ASSERT_NE(Empty_Node, p);
+  const Node_Ref base = Project("base");
+  EXPECT_EQ(base, Extended(p));
+  EXPECT_EQ(p, Prj::Tree::Declaration_Extending_Project(Prj::Tree::Project_Declaration_Node(base)));
+  EXPECT_EQ("base", Text(Prj::Tree::Project_Extended_Path(p)));
+  EXPECT_TRUE(Prj::Tree::Projects_By_Name::Get(Name("base")).Reached_By_Extension);
+  EXPECT_FALSE(Prj::Tree::Project_Extends_All(p));
+}
+
+TEST_F(PrjPart, ExtensionMessages) {
+  struct Case {
+    const char* main;
+    Lines expected;
+  };
+  Write("base.vdx", "project Base is\nend Base;\n");
+  Write("user.vdx", "with \"base\";\nproject User is\nend User;\n");
+  Write("ext1.vdx", "project Ext1 extends \"base\" is\nend Ext1;\n");
+  Write("ext2.vdx", "project Ext2 extends \"base\" is\nend Ext2;\n");
+  Write("self.vdx", "project Self extends \"self\" is\nend Self;\n");
+  Write("all_of.vdx", "project All_Of extends all \"base\" is\nend All_Of;\n");
+  const Case cases[] = {
+      {"with \"ext1\";\nproject P extends \"base\" is\nend P;\n",
+       {"p.vdx:2:19: cannot extend the same project file several times"}},
+      {"with \"user\";\nproject P extends \"base\" is\nend P;\n",
+       {"p.vdx:2:19: cannot extend an already imported project file"}},
+      {"with \"ext1\", \"user\";\nproject P is\nend P;\n",
+       {"user.vdx:2:14: cannot import an already extended project file"}},
+      {"project P extends \"missing\" is\nend P;\n", {"p.vdx:1:19: unknown project file: \"missing\""}},
+      {"project P extends is\nend P;\n", {"p.vdx:1:19: literal string expected"}},
+      {"with \"self\";\nproject P is\nend P;\n",
+       {"self.vdx:1:22: circular dependency detected", With_Dir("self.vdx:1:22:   \"@/self.vdx\" is imported by"),
+        With_Dir("self.vdx:1:22:   \"@/self.vdx\"")}},
+      {"with \"all_of\";\nproject P is\nend P;\n", {"p.vdx:2:11: cannot import extending-all project \"all_of\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.main);
+    Parser_Test_Support::Start_Up_Parser_Units();
+    Write("p.vdx", c.main);
+    EXPECT_EQ(Empty_Node, Load("p.vdx"));
+    EXPECT_EQ(c.expected, Printed());
+  }
+}
+
+TEST_F(PrjPart, ImportFromAnExtensionReachesTheLastExtension) {
+  Write("base.vdx", "project Base is\nend Base;\n");
+  Write("ext.vdx", "project Ext extends \"base\" is\nend Ext;\n");
+  Write("lib.vdx", "with \"base\";\nproject Lib is\nend Lib;\n");
+  Write("p.vdx", "with \"ext\";\nproject P extends all \"lib\" is\nend P;\n");
+  const Node_Ref p = Load("p.vdx");
+  ASSERT_NE(Empty_Node, p);
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_EQ(Project("ext"), Prj::Tree::Referenced_Project(Prj::Tree::Project_First_Import(Project("lib"))));
+}
+
+TEST_F(PrjPart, ExtendsAllAddsImplicitExtensions) {
+  Write("l.vdx", "with \"a\";\nproject L is\nend L;\n");
+  Write("a.vdx", "with \"b\";\nproject A is\nend A;\n");
+  Write("b.vdx", "project B is\nend B;\n");
+  Write("m.vdx", "project M extends all \"l\" is\nend M;\n");
+  const Node_Ref m = Load("m.vdx");
+  ASSERT_NE(Empty_Node, m);
+  EXPECT_TRUE(Printed().empty());
+  EXPECT_TRUE(Prj::Tree::Project_Extends_All(m));
+
+  // Each implicit project goes to the head of the chain: the last one
+  // visited comes first.
+  EXPECT_EQ((std::vector<std::string>{"v$b", "v$a"}), Imports(m));
+  for (Node_Ref with = Prj::Tree::Project_First_Import(m); with != Empty_Node; with = Prj::Tree::Import_Next(with)) {
+    const Node_Ref v = Prj::Tree::Referenced_Project(with);
+    const std::string extended_name = Text(Prj::Tree::Node_Name(Extended(v)));
+    EXPECT_EQ("v$" + extended_name, Text(Prj::Tree::Node_Name(v)));
+    EXPECT_EQ(Dir() + "/v$" + extended_name, Text(Prj::Tree::Node_Path(with)));
+    EXPECT_EQ(Text(Prj::Tree::Node_Path(Extended(v))), Text(Prj::Tree::Project_Extended_Path(v)));
+    const Node_Ref item = Prj::Tree::First_Item(Prj::Tree::Project_Declaration_Node(v));
+    const Node_Ref dirs = Prj::Tree::Item_Declaration(item);
+    EXPECT_EQ(Snames::Name_Source_Dirs, Prj::Tree::Node_Name(dirs));
+    const Node_Ref list = Prj::Tree::Term_Operand(Prj::Tree::Expression_First_Term(Prj::Tree::Declaration_Expression(dirs)));
+    EXPECT_EQ(Empty_Node, Prj::Tree::List_First_Expression(list));
+    EXPECT_EQ(Empty_Node, Prj::Tree::Item_Next(item));
+  }
+
+  // Importing one of them directly is refused.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("m.vdx", "with \"a\";\nproject M extends all \"l\" is\nend M;\n");
+  EXPECT_EQ(Empty_Node, Load("m.vdx"));
+  EXPECT_EQ(Lines{"m.vdx:1:06: this project cannot be imported directly"}, Printed());
+
+  // A directly imported project that extends A takes A out.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("n.vdx", "project N extends \"a\" is\nend N;\n");
+  Write("m.vdx", "with \"n\";\nproject M extends all \"l\" is\nend M;\n");
+  const Node_Ref again = Load("m.vdx");
+  ASSERT_NE(Empty_Node, again);
+  EXPECT_EQ((std::vector<std::string>{"v$b", "n"}), Imports(again));
+}
+
+// ---------------------------------------------------------------------------
+// Files that cannot be read, and exceptions
+
+// Reads files as an unprivileged user for as long as it lives, so that a
+// file without read permission cannot be read even when the tests run as
+// root.
+class Unprivileged {
+ public:
+  Unprivileged() : root_(::geteuid() == 0) {
+    if (root_ && ::seteuid(65534) != 0) ADD_FAILURE() << "cannot drop privileges";
+  }
+  ~Unprivileged() {
+    if (root_ && ::seteuid(0) != 0) ADD_FAILURE() << "cannot regain privileges";
+  }
+  Unprivileged(const Unprivileged&) = delete;
+  Unprivileged& operator=(const Unprivileged&) = delete;
+
+ private:
+  bool root_;
+};
+
+TEST_F(PrjPart, UnreadableImportIsReportedAtItsClause) {
+  Write("p.vdx", "with \"secret\";\nproject P extends \"secret\" is\nend P;\n");
+  const std::string secret = Write("secret.vdx", "project Secret is\nend Secret;\n");
+  ASSERT_EQ(0, ::chmod(Dir().c_str(), 0755));
+  ASSERT_EQ(0, ::chmod(secret.c_str(), 0));
+  Node_Ref root;
+  {
+    const Unprivileged unprivileged;
+    root = Load("p.vdx");
+  }
+  EXPECT_EQ(Empty_Node, root);
+  EXPECT_EQ((Lines{With_Dir("p.vdx:1:06: project file \"@/secret.vdx\" cannot be read"),
+                   With_Dir("p.vdx:2:19: project file \"@/secret.vdx\" cannot be read")}),
+            Printed());
+}
+
+TEST_F(PrjPart, UnreadableMainProjectStopsTheProgram) {
+  const std::string main = Write("p.vdx", "project P is\nend P;\n");
+  ASSERT_EQ(0, ::chmod(Dir().c_str(), 0755));
+  ASSERT_EQ(0, ::chmod(main.c_str(), 0));
+  EXPECT_EXIT(
+      {
+        Osint::Set_Command_Argument("vdx2make");
+        Console::Remove_Line_Hook();
+        const Unprivileged unprivileged;
+        Load("p.vdx");
+      },
+      testing::ExitedWithCode(4), "vdx2make: project file \"" + Dir() + "/p.vdx\" cannot be read\n");
+}
+
+TEST_F(PrjPart, ExceptionsAreReportedAndGiveNoTree) {
+  Write("p.vdx", "project P is\n   New_Name_Here := \"a\";\nend P;\n");
+  // A frozen name table refuses the first new name with an internal error.
+  Namet::Freeze();
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_TRUE(Prj::Part::Exception_Was_Raised());
+  ASSERT_EQ(2u, Printed().size());
+  EXPECT_EQ(0u, Printed()[0].rfind("raised PROGRAM_ERROR : table:163 instantiated at namet:", 0)) << Printed()[0];
+  EXPECT_EQ("Exception PROGRAM_ERROR raised, while processing project file", Printed()[1]);
+  EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+  Namet::Thaw();
+
+  Write("q.vdx", "project Q is\nend Q;\n");
+  EXPECT_NE(Empty_Node, Load("q.vdx"));
+  EXPECT_FALSE(Prj::Part::Exception_Was_Raised());
+}
+
+}  // namespace
