@@ -544,12 +544,6 @@ void Reset_Special_Characters() {
   for (bool& special : Special_Characters) special = false;
 }
 
-Name_Casing::Casing_Kind Token_Casing() {
-  Sinput::Position first = Tokens::Token_Position;
-  Sinput::Position length = Tokens::Scan_Position - first;
-  if (length <= 0) return Name_Casing::Classify("");
-  const Sinput::Source_Text& text = Sinput::Current_Text;
-  return Name_Casing::Classify(std::string_view(&text.Chars[first - text.First], size_t(length)));
-}
+Name_Casing::Casing_Kind Token_Casing() { return Style_Checks::Token_Casing(); }
 
 }  // namespace Project_Scanner

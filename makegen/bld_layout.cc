@@ -329,7 +329,7 @@ void Write_Source_Files(const Layout& layout) {
   if (Source_List_File_State != Declaration_State::Declared_In_Case) {
     Makefile_Writer::Omit_Line(layout.List_File_Mark);
   }
-  const std::string from_list = P + ".src_files:= $(shell vdxcmd cat $(src.list_file))";
+  const std::string from_list = P + ".src_files:= $(shell vdxcmd cat '$(subst ','\\'',$(src.list_file))')";
   const std::string from_dirs =
       P + ".src_files:= $(foreach name,$(" + P + ".src_dirs),$(notdir $(wildcard $(name)/*)))";
   switch (Source_List_File_State) {

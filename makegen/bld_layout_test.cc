@@ -123,7 +123,7 @@ constexpr std::string_view Search_Lines =
 
 constexpr std::string_view From_Dirs =
     "DEMO.src_files:= $(foreach name,$(DEMO.src_dirs),$(notdir $(wildcard $(name)/*)))\n";
-constexpr std::string_view From_List = "DEMO.src_files:= $(shell vdxcmd cat $(src.list_file))\n";
+constexpr std::string_view From_List = "DEMO.src_files:= $(shell vdxcmd cat '$(subst ','\\'',$(src.list_file))')\n";
 
 constexpr std::string_view No_C_Sources =
     "# no C sources\n"
