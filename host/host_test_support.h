@@ -20,6 +20,8 @@
 #include "namet.h"
 #include "options.h"
 #include "osint.h"
+#include "project_scanner.h"
+#include "project_source_input.h"
 #include "sinput.h"
 #include "snames.h"
 #include "stringt.h"
@@ -51,6 +53,8 @@ inline void Start_Up_Host_Units() {
   Erroutc::Start_Up();
   Targparm::Start_Up_Data();
   Targparm::Start_Up();
+  Project_Source_Input::Start_Up();
+  Project_Scanner::Start_Up();
   // What the generator's entry does before the first project is read.
   Char_Sets::Build_Tables();
   Namet::Set_Up();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +267,25 @@ TEST_F(PrjPart, ProjectPathLookups) {
   EXPECT_NE(Empty_Node, Prj::Part::Load_Project_Tree("one", false, nullptr, false));
 }
 
+TEST_F(PrjPart, LongImportChainsAndCycles) {
+  // p0 imports p1 imports ... p999.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    const std::string with = i < 999 ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
+    Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
+  }
+  EXPECT_NE(Empty_Node, Load("p0.vdx"));
+  EXPECT_EQ(Lines{}, Printed());
+
+  // The last one closes a cycle through all of them.
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
+  EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+  ASSERT_EQ(502u, Printed().size());
+  EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
+  EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+}
+
 // ---------------------------------------------------------------------------
 // Extensions
 
@@ -380,14 +400,20 @@ class Unprivileged {
  public:
   Unprivileged() : root_(::geteuid() == 0) {
     if (root_ && ::seteuid(65534) != 0) ADD_FAILURE() << "cannot drop privileges";
+    Keep_Dumpable();
   }
   ~Unprivileged() {
     if (root_ && ::seteuid(0) != 0) ADD_FAILURE() << "cannot regain privileges";
+    Keep_Dumpable();
   }
   Unprivileged(const Unprivileged&) = delete;
   Unprivileged& operator=(const Unprivileged&) = delete;
 
  private:
+  // Changing the user clears the process's dumpable flag, without which the
+  // leak checker of a sanitizer build cannot inspect the process at exit.
+  static void Keep_Dumpable() { ::prctl(PR_SET_DUMPABLE, 1); }
+
   bool root_;
 };
 
@@ -415,7 +441,10 @@ TEST_F(PrjPart, UnreadableMainProjectStopsTheProgram) {
       {
         Osint::Set_Command_Argument("vdx2make");
         Console::Remove_Line_Hook();
-        const Unprivileged unprivileged;
+        // This process ends here: it can give up root for good, which also
+        // lets a sanitizer's leak checker inspect it at exit.
+        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) std::abort();
+        ::prctl(PR_SET_DUMPABLE, 1);
         Load("p.vdx");
       },
       testing::ExitedWithCode(4), "vdx2make: project file \"" + Dir() + "/p.vdx\" cannot be read\n");

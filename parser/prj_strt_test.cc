@@ -244,4 +244,53 @@ TEST_F(PrjStrt, LongConcatenationsAndDeepParentheses) {
   EXPECT_LT(lines.size(), 150u);
 }
 
+TEST_F(PrjStrt, AttributeReferencesNameTheirProjectAndPackage) {
+  Write("q.vdx",
+        "project Q is\n"
+        "   for Object_Dir use \"qobj\";\n"
+        "   package Compiler is\n"
+        "      for Switches (\"m.c\") use (\"-O\");\n"
+        "   end Compiler;\n"
+        "end Q;\n");
+  const Node_Ref root = Load_Text(
+      "with \"q\";\n"
+      "project P is\n"
+      "   package Naming is\n"
+      "      for Implementation (\"x\") use \"x.adb\";\n"
+      "   end Naming;\n"
+      "   B := Naming'Implementation (\"x\");\n"
+      "   D := Q'Object_Dir;\n"
+      "   W := Q.Compiler'Switches (\"m.c\");\n"
+      "   O := project'Object_Dir;\n"
+      "end P;\n");
+  EXPECT_EQ(std::vector<std::string>{}, Printed());
+  ASSERT_NE(Empty_Node, root);
+  const Node_Ref q = Prj::Tree::Projects_By_Name::Get(Name("q")).Project_Node;
+
+  const Node_Ref body = First_Operand(root, "b");
+  EXPECT_EQ(Prj::Tree::N_ATTRIBUTE_REFERENCE, Prj::Tree::Tree_Kind(body));
+  EXPECT_EQ("body", Text(Prj::Tree::Node_Name(body)));
+  EXPECT_EQ(Empty_Node, Prj::Tree::Referenced_Project(body));
+  EXPECT_EQ(Prj::Tree::Project_First_Package(root), Prj::Tree::Reference_Package(body));
+  EXPECT_EQ("x", Text(Prj::Tree::Attribute_Index(body)));
+  EXPECT_FALSE(Prj::Tree::Attribute_Index_Ignores_Case(body));
+  EXPECT_EQ(Value_Kind::SINGLE, Prj::Tree::Node_Value_Kind(body));
+  EXPECT_EQ(6, Sinput::Line_Of_Position(Prj::Tree::Node_Location(body)));
+  EXPECT_EQ(15, Sinput::Column_Of_Position(Prj::Tree::Node_Location(body)));
+
+  const Node_Ref dir = First_Operand(root, "d");
+  EXPECT_EQ(q, Prj::Tree::Referenced_Project(dir));
+  EXPECT_EQ(Empty_Node, Prj::Tree::Reference_Package(dir));
+
+  const Node_Ref switches = First_Operand(root, "w");
+  EXPECT_EQ(q, Prj::Tree::Referenced_Project(switches));
+  EXPECT_EQ(Prj::Tree::Project_First_Package(q), Prj::Tree::Reference_Package(switches));
+  EXPECT_TRUE(Prj::Tree::Attribute_Index_Ignores_Case(switches));
+  EXPECT_EQ(Value_Kind::LIST, Prj::Tree::Node_Value_Kind(Variable(root, "w")));
+
+  const Node_Ref own = First_Operand(root, "o");
+  EXPECT_EQ(root, Prj::Tree::Referenced_Project(own));
+  EXPECT_EQ(Empty_Node, Prj::Tree::Reference_Package(own));
+}
+
 }  // namespace

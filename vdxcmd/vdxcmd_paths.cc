@@ -18,16 +18,18 @@ void Drop_Trailing_Separators(std::string& text) {
 }
 
 // Removes the last component of text (which ends in '/'), keeping the
-// separator before it; with no component left, text becomes "/".
+// separator before it. With no component left, or when the removed one was
+// the first (such as a drive "c:"), text becomes "/": going up never turns
+// a path into a relative one.
 void Remove_Last_Component(std::string& text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == '/') --end;
-  if (end == 0) {
+  const size_t separator = end == 0 ? std::string::npos : text.rfind('/', end - 1);
+  if (separator == std::string::npos) {
     text = "/";
     return;
   }
-  const size_t separator = text.rfind('/', end - 1);
-  text.resize(separator == std::string::npos ? 0 : separator + 1);
+  text.resize(separator + 1);
 }
 
 }  // namespace

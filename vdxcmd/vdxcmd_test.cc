@@ -58,6 +58,10 @@ TEST(Vdxcmd, NormalisedJoinResolvesDotComponents) {
       {"/a/./b", "x", "/a/./b/x"},  // the directory is taken as it stands
       {"/a", "", ""},
       {"rel", "../..", "/"},
+      // A ".." that removes the first component leaves a rooted path.
+      {"c:/", "../x", "/x"},
+      {"c:/work/demo/", "../../../x", "/x"},
+      {"rel", "../x", "/x"},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(std::string(c.directory) + " + " + std::string(c.path));
