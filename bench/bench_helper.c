@@ -3,6 +3,8 @@
      bench_helper floor LIST      reads every "in PATH" file of LIST and writes
                                   every "out SIZE PATH" file with SIZE bytes:
                                   the I/O that any Makefile generator must do;
+     bench_helper rename LIST     the same, each output written under a
+                                  temporary name and renamed into place;
      bench_helper spawn N PROG... runs PROG with its arguments N times, one
                                   after the other, with standard output to
                                   /dev/null, and prints the mean time of one
@@ -48,7 +50,7 @@ static void write_whole(const char *path, long size) {
   if (close(fd) != 0) die("cannot close", path);
 }
 
-static int floor_run(const char *list) {
+static int floor_run(const char *list, int rename_into_place) {
   FILE *f = fopen(list, "r");
   if (f == NULL) die("cannot open", list);
   memset(buffer, '#', sizeof buffer);
@@ -60,7 +62,14 @@ static int floor_run(const char *list) {
     } else if (strncmp(line, "out ", 4) == 0) {
       char *end;
       long size = strtol(line + 4, &end, 10);
-      write_whole(end + 1, size);
+      if (rename_into_place) {
+        char temporary[8300];
+        snprintf(temporary, sizeof temporary, "%s.tmp", end + 1);
+        write_whole(temporary, size);
+        if (rename(temporary, end + 1) != 0) die("cannot rename", temporary);
+      } else {
+        write_whole(end + 1, size);
+      }
     }
   }
   fclose(f);
@@ -86,8 +95,9 @@ static int spawn_run(int count, char **argv) {
 }
 
 int main(int argc, char **argv) {
-  if (argc == 3 && strcmp(argv[1], "floor") == 0) return floor_run(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "floor") == 0) return floor_run(argv[2], 0);
+  if (argc == 3 && strcmp(argv[1], "rename") == 0) return floor_run(argv[2], 1);
   if (argc >= 4 && strcmp(argv[1], "spawn") == 0) return spawn_run(atoi(argv[2]), argv + 3);
-  fprintf(stderr, "usage: bench_helper floor LIST | bench_helper spawn N PROGRAM [ARGUMENT...]\n");
+  fprintf(stderr, "usage: bench_helper floor|rename LIST | bench_helper spawn N PROGRAM [ARGUMENT...]\n");
   return 2;
 }

@@ -37,6 +37,7 @@ class ErrutilTest : public testing::Test {
   }
   void TearDown() override {
     Options::Verbose = false;
+    Options::List_Main_Source = false;
     Options::Error_Limit = 9999;
   }
 
@@ -294,6 +295,34 @@ TEST_F(ErrutilTest, VerboseFormGivesEachFileItsHeader) {
             l.out);
   EXPECT_EQ(" 4 lines: 2 errors\n", l.err);
   EXPECT_EQ("p.vdx:4:01: in p\nq.vdx:2:01: in q\n", List(false).err);
+}
+
+TEST_F(ErrutilTest, WholeSourceFormListsTheRootLinesWithMessagesThenOtherFiles) {
+  std::string q_path = Host_Test_Support::Write_Temp_File("q.vdx", "project Q is\nend Q;\n");
+  Sinput::File_Index second = Host_Test_Support::Load_With_Lines(q_path);
+  Errutil::Report_Error("in q", Sinput::First_Position_Of(second) + 13);
+  Errutil::Report_Error("e", At("end P"));
+  Errutil::Report_Error("?w", At("for Main"));
+  Options::List_Main_Source = true;
+  Listing l = List(false);
+  EXPECT_EQ("\n"
+            "==============Error messages for project file: " + root_path + "\n"
+            "     3. \tfor Main use (\"m\");\n" +
+                Blanks(8) + "\t|\n"
+                "        >>> warning: w\n"
+                "\n"
+                "     4. end P;\n"
+                "        |\n"
+                "        >>> e\n"
+                "\n"
+                "\n"
+                "==============Error messages for project file: " + q_path + "\n"
+                "     2. end Q;\n"
+                "        |\n"
+                "        >>> in q\n"
+                "\n",
+            l.out);
+  EXPECT_EQ(" 4 lines: 2 errors, 1 warning\n", l.err);
 }
 
 TEST_F(ErrutilTest, TenthAndLaterFlagsOfALineAreBars) {

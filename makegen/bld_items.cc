@@ -291,9 +291,6 @@ void Record_Permission(const Attribute_Clause& clause) {
 
 void Translate_Attribute(PT::Node_Ref project, Namet::Name_Ref package, bool in_case,
                          PT::Node_Ref declaration) {
-  // A clause that copies a whole array from another project has no value of
-  // its own to write.
-  if (PT::Declaration_Expression(declaration) == PT::Empty_Node) return;
   Attribute_Clause clause{project,
                           package,
                           in_case,
@@ -306,6 +303,9 @@ void Translate_Attribute(PT::Node_Ref project, Namet::Name_Ref package, bool in_
   clause.Make_Name = Attribute_Make_Name(project, package, clause.Attribute, clause.Index);
   clause.Base_Dir = Upper_Case_Text(Namet::Text_Of(PT::Node_Name(project))) + ".base_dir";
   Record_Permission(clause);
+  // A clause that copies a whole array from another project has no value of
+  // its own to write.
+  if (PT::Declaration_Expression(declaration) == PT::Empty_Node) return;
 
   Line_Position start = Makefile_Writer::Current_Position();
   Emit("# for ");

@@ -298,7 +298,7 @@ TEST_F(BldItems, DeclarationStatesOfTheSourceLists) {
   }
 }
 
-TEST_F(BldItems, WholeArrayCopyWritesNothing) {
+TEST_F(BldItems, WholeArrayCopyWritesNothingButCountsAsADeclaration) {
   Write_File(dir / "lib.vdx",
              "project Lib is\n"
              "   package Compiler is for Default_Switches (\"c\") use (\"-g\"); end Compiler;\n"
@@ -311,6 +311,16 @@ TEST_F(BldItems, WholeArrayCopyWritesNothing) {
                       "   Flags := \"x\";\n"
                       "end Compiler;\n",
                       "with \"lib.vdx\";\n"));
+  // What it declares counts all the same: the switches attribute last
+  // declared has no index now, so a reference to one language is refused.
+  Translate("package Compiler is\n"
+            "   for Default_Switches (\"c\") use (\"-O\");\n"
+            "   for Default_Switches use Lib.Compiler'Default_Switches;\n"
+            "   for Switches (\"a.c\") use Compiler'Default_Switches (\"c\");\n"
+            "end Compiler;\n",
+            "with \"lib.vdx\";\n");
+  EXPECT_EQ("6:37: reference to \"Compiler'Default_Switches\" not allowed here\n",
+            Makegen_Test_Support::Recorded_Messages());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "makefile_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,13 +28,13 @@ struct Line_Record {
 std::vector<Line_Record> Lines;
 Line_Position Current_Line = 1;
 
-// The open Makefile: its name as passed, its full name, and the temporary
-// file that receives the text.
+// The open Makefile: its name as passed and its full name. Nothing of it
+// is on disk until Finish_Makefile writes the whole text to a temporary
+// file beside it and renames that into place, so a run that ends early
+// leaves neither a partial Makefile nor a temporary file behind.
 bool Is_Open = false;
 std::string Open_Name;
 std::string Full_Name;
-std::string Temporary_Name;
-int Temporary_Descriptor = -1;
 
 // Names as passed to Open_Makefile, oldest first.
 std::vector<std::string> Created_Makefiles;
@@ -50,19 +51,8 @@ void Put_System_Message(int error) {
   Console::End_Line();
 }
 
-// Closes and deletes the temporary file of the open Makefile, which then
-// never reaches its name.
-void Discard_Temporary() {
-  if (!Is_Open) return;
-  close(Temporary_Descriptor);
-  Temporary_Descriptor = -1;
-  unlink(Temporary_Name.c_str());
-  Is_Open = false;
-}
-
-// The writer's fatal stops leave no temporary file behind.
 [[noreturn]] void Stop(std::string_view s1, std::string_view s2 = "", std::string_view s3 = "") {
-  Discard_Temporary();
+  Is_Open = false;
   Osint::Stop_With_Message(s1, s2, s3);
 }
 
@@ -106,13 +96,35 @@ std::string Absolute_Normalised(std::string_view name) {
   return result.empty() ? "/" : result;
 }
 
-// Creates a fresh temporary file beside Name; returns its descriptor or -1
-// with errno set.
-int Create_Temporary(const std::string& name) {
-  std::string base = name + "." + std::to_string(getpid());
+// Whether a file of this name can be created: an existing file can be
+// replaced, a directory cannot; a missing one is created and removed again
+// at once. On false, errno tells why.
+bool Can_Create(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) == 0) {
+    if (!S_ISDIR(status.st_mode)) return true;
+    errno = EISDIR;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return errno == EEXIST;
+  close(descriptor);
+  unlink(name.c_str());
+  return true;
+}
+
+// Creates a fresh temporary file in the directory of Name, under a short
+// name of its own so that any name that can be created can be written;
+// returns its descriptor, or -1 with errno set.
+int Create_Temporary(const std::string& name, std::string& temporary_name) {
+  size_t slash = name.rfind('/');
+  std::string base = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
+                     ".vdx2make." + std::to_string(getpid());
   for (int attempt = 0; attempt < 100; attempt++) {
-    Temporary_Name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
-    int descriptor = open(Temporary_Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temporary_name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    int descriptor =
+        open(temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
@@ -151,16 +163,30 @@ void Start_At_Line_1() {
   Current().Omitted = false;
 }
 
+// Writes the kept lines to a temporary file beside the Makefile and
+// renames that to the Makefile's name; line 1 is current again.
 void Write_Buffered_Lines() {
   if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: flushing before end of line: ");
   std::string text = Buffered_Text();
   Start_At_Line_1();
-  if (!Write_All(Temporary_Descriptor, text)) {
-    int error = errno;
-    Discard_Temporary();
-    Put_System_Message(error);
-    Stop("cannot close a Makefile");
+  std::string temporary_name;
+  int descriptor = Create_Temporary(Open_Name, temporary_name);
+  bool done = descriptor >= 0 && Write_All(descriptor, text);
+  int error = errno;
+  if (descriptor >= 0) {
+    if (close(descriptor) != 0 && done) {
+      done = false;
+      error = errno;
+    }
+    if (done && rename(temporary_name.c_str(), Open_Name.c_str()) != 0) {
+      done = false;
+      error = errno;
+    }
+    if (!done) unlink(temporary_name.c_str());
   }
+  if (done) return;
+  Put_System_Message(error);
+  Stop("cannot close a Makefile");
 }
 
 }  // namespace
@@ -170,16 +196,13 @@ void Initialize() {
   Lines[0].Text.assign(size_t(Initial_Line_Length), ' ');
   Current_Line = 1;
   Created_Makefiles.clear();
-  if (Temporary_Descriptor >= 0) close(Temporary_Descriptor);
-  Temporary_Descriptor = -1;
   Is_Open = false;
 }
 
 void Open_Makefile(std::string_view name) {
   if (Is_Open) Stop("INTERNAL ERROR: opening a Makefile while another is open");
   Open_Name = std::string(name);
-  Temporary_Descriptor = Create_Temporary(Open_Name);
-  if (Temporary_Descriptor < 0) {
+  if (!Can_Create(Open_Name)) {
     Put_System_Message(errno);
     Stop("cannot create \"", name, "\"");
   }
@@ -237,22 +260,14 @@ void Omit_Line(Line_Position position) {
 void Finish_Makefile() {
   if (!Is_Open) Stop("INTERNAL ERROR: finishing without an open Makefile");
   Write_Buffered_Lines();
-  int descriptor = Temporary_Descriptor;
-  Temporary_Descriptor = -1;
   Is_Open = false;
-  if (close(descriptor) != 0 || rename(Temporary_Name.c_str(), Open_Name.c_str()) != 0) {
-    int error = errno;
-    unlink(Temporary_Name.c_str());
-    Put_System_Message(error);
-    Stop("cannot close a Makefile");
-  }
 }
 
 void Remove_Created_Makefiles() {
   if (Is_Open) {
-    // The open Makefile has not reached its name yet: only its temporary
-    // file exists, and a file of its name from before this run stays.
-    Discard_Temporary();
+    // The open Makefile has not reached its name yet: nothing of it is on
+    // disk, and a file of its name from before this run stays.
+    Is_Open = false;
     Created_Makefiles.pop_back();
   }
   for (auto name = Created_Makefiles.rbegin(); name != Created_Makefiles.rend(); ++name) {

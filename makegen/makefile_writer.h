@@ -21,10 +21,11 @@ inline constexpr int32_t Initial_Line_Count = 100;
 // empty, no file open, no Makefile created.
 void Initialize();
 
-// Creates the Makefile Name (replacing any file of that name once it is
-// finished) and starts it at line 1. The text goes to a temporary file in
-// the same directory that Finish_Makefile renames into place, so no run
-// leaves a partly written Makefile behind.
+// Starts the Makefile Name at line 1, after checking that a file of that
+// name can be created (an existing file is replaced once it is finished).
+// Nothing reaches the disk before Finish_Makefile, which writes the text to
+// a temporary file in the same directory and renames it into place, so no
+// run leaves a partly written Makefile or a temporary file behind.
 void Open_Makefile(std::string_view name);
 
 // The absolute, normalised name of the open Makefile.

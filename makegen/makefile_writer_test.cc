@@ -242,18 +242,43 @@ TEST_F(MakefileWriterDeathTest, CannotCreateWritesTheSystemMessageOnStandardOutp
       testing::HasSubstr("No such file or directory\nvdx2make: cannot create \"" + name + "\"\n"));
 }
 
-TEST_F(MakefileWriterDeathTest, MakefileThatCannotBePutInPlaceStops) {
-  // A directory of the Makefile's name cannot be replaced by the file.
+TEST_F(MakefileWriterDeathTest, DirectoryOfTheMakefilesNameCannotBeCreated) {
   std::filesystem::create_directories(dir / "Makefile.d/inner");
+  std::string name = dir / "Makefile.d";
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        MW::Open_Makefile(dir / "Makefile.d");
+        MW::Open_Makefile(name);
+      },
+      testing::ExitedWithCode(4),
+      testing::HasSubstr("Is a directory\nvdx2make: cannot create \"" + name + "\"\n"));
+  EXPECT_EQ("Makefile.d\n", Directory_Listing(dir.Path));
+}
+
+TEST_F(MakefileWriter, NothingIsOnDiskBeforeTheMakefileIsFinished) {
+  // The longest name a directory entry can have is written like any other.
+  std::string name = "Makefile." + std::string(255 - 9, 'x');
+  MW::Open_Makefile(dir / name);
+  Line("all:");
+  EXPECT_EQ("", Directory_Listing(dir.Path));
+  MW::Finish_Makefile();
+  EXPECT_EQ(name + "\n", Directory_Listing(dir.Path));
+  EXPECT_EQ("all:\n", File_Text(dir / name));
+}
+
+TEST_F(MakefileWriterDeathTest, MakefileThatCannotBePutInPlaceStops) {
+  // A directory of the Makefile's name appeared after the Makefile was
+  // started: the finished text cannot take its place.
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        MW::Open_Makefile(dir / "Makefile.r");
+        std::filesystem::create_directories(dir / "Makefile.r/inner");
         MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4), testing::HasSubstr("\nvdx2make: cannot close a Makefile\n"));
   // No temporary file is left behind.
-  EXPECT_EQ("Makefile.d\n", Directory_Listing(dir.Path));
+  EXPECT_EQ("Makefile.r\n", Directory_Listing(dir.Path));
 }
 
 }  // namespace

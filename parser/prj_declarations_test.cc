@@ -100,6 +100,9 @@ TEST_F(PrjDeclarations, Messages) {
         "p.vdx:6:01: Unexpected text following end of project"}},
       {"project P is\n   package Compiler is\n      for Switches use (\"-g\");\n   end Compiler;\nend P;\n",
        {"p.vdx:3:24: identifier expected", "p.vdx:4:04: Unexpected text following end of project"}},
+      {"with \"q\";\nproject P is\n   X := Q.Nopkg.V;\nend P;\n", {"p.vdx:3:11: unknown package \"Nopkg\""}},
+      {"with \"q\";\nproject P is\n   X := Q.Builder'Switches;\nend P;\n",
+       {"p.vdx:3:11: package \"Builder\" not declared in project \"Q\""}},
       // Packages.
       {"project P is\n   package Foo is\n   end Foo;\nend P;\n",
        {"p.vdx:2:12: warning: \"foo\" is not an allowed package name"}},
@@ -122,6 +125,7 @@ TEST_F(PrjDeclarations, Messages) {
       {"project P is\n   package Naming;\nend P;\n",
        {"p.vdx:2:18: expected \"is\" or \"renames\""}},
       {"project P is\n   package Naming is\n   end Naming\nend P;\n", {"p.vdx:4:01: \";\" expected"}},
+      {"project P is\n   package Naming is\n   ;\nend P;\n", {"p.vdx:3:04: \"end\" expected"}},
       // String types and variables.
       {"project P is\n   type T is (\"a\");\n   type T is (\"b\");\nend P;\n",
        {"p.vdx:3:09: duplicate string type name \"t\""}},
@@ -368,6 +372,25 @@ TEST_F(PrjDeclarations, DeepNestingEndsWithOneError) {
   packages += "end P;\n";
   EXPECT_EQ(Empty_Node, Load_Text(packages));
   ASSERT_FALSE(Printed().empty());
+}
+
+TEST_F(PrjDeclarations, PackageFilterTurnsUndefinedAttributesIntoWarnings) {
+  Write("p.vdx",
+        "project P is\n"
+        "   package Naming is\n"
+        "      for Foo use \"a\";\n"
+        "   end Naming;\n"
+        "   package Compiler is\n"
+        "      for Foo use \"a\";\n"
+        "   end Compiler;\n"
+        "   for Foo use \"a\";\n"
+        "end P;\n");
+  const std::vector<std::string> filter{"naming"};
+  EXPECT_EQ(Empty_Node, Prj::Part::Load_Project_Tree(Dir() + "/p.vdx", true, &filter, false));
+  EXPECT_EQ((std::vector<std::string>{"p.vdx:3:11: undefined attribute \"foo\"",
+                                      "p.vdx:6:11: warning: undefined attribute \"foo\"",
+                                      "p.vdx:8:08: undefined attribute \"foo\""}),
+            Printed());
 }
 
 }  // namespace

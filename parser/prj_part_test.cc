@@ -219,6 +219,22 @@ TEST_F(PrjPart, UnknownImportNamesTheImporters) {
             Printed());
   // The clauses after an unknown one are still linked.
   EXPECT_EQ(std::vector<std::string>{"q2"}, Imports(Project("r")));
+
+  Parser_Test_Support::Start_Up_Parser_Units();
+  Write("q.vdx", "project Q extends \"missing\" is\nend Q;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ((Lines{"q.vdx:1:19: unknown project file: \"missing\"", With_Dir("q.vdx:1:19: extended by \"@/q.vdx\""),
+                   With_Dir("q.vdx:1:19: imported by \"@/p.vdx\"")}),
+            Printed());
+}
+
+TEST_F(PrjPart, MissingSemicolonBetweenClauses) {
+  Write("q.vdx", "project Q is\nend Q;\n");
+  Write("r.vdx", "project R is\nend R;\n");
+  Write("p.vdx", "with \"q\"\nwith \"r\";\nproject P is\nend P;\n");
+  EXPECT_EQ(Empty_Node, Load("p.vdx"));
+  EXPECT_EQ(Lines{"p.vdx:2:01: expected comma or semi colon"}, Printed());
+  EXPECT_EQ((std::vector<std::string>{"q", "r"}), Imports(Project("p")));
 }
 
 TEST_F(PrjPart, DuplicateProjectNameIsStillLinked) {

@@ -1,0 +1,151 @@
+// Fuzz target of the Makefile generation: any byte string becomes up to three
+// project files (main.vdx, a.vdx and b.vdx, split at NUL bytes) and, when
+// they parse without errors, the tree is walked and every Makefile written,
+// as vdx2make does after parsing. Generation must end without a crash, an
+// internal error, a hang, a leak or a read outside a text; the errors it
+// reports about references are fine. Inputs holding '/' are skipped, so that
+// no project is looked for, and no Makefile written, outside the scratch
+// directory.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bld.h"
+#include "console.h"
+#include "errutil.h"
+#include "host_test_support.h"
+#include "makefile_writer.h"
+#include "namet.h"
+#include "options.h"
+#include "prj.h"
+#include "prj_attr.h"
+#include "prj_com.h"
+#include "prj_part.h"
+#include "prj_strt.h"
+#include "prj_tree.h"
+#include "project_scanner.h"
+#include "project_source_input.h"
+#include "sinput.h"
+#include "snames.h"
+#include "stringt.h"
+#include "tokens.h"
+#include "uintp.h"
+#include "urealp.h"
+
+namespace {
+
+std::string Directory;
+constexpr const char* Inputs[] = {"main.vdx", "a.vdx", "b.vdx"};
+
+void Write_File(std::string_view name, std::string_view text) {
+  const std::string path = Directory + "/" + std::string(name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) std::abort();
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) std::abort();
+    written += size_t(n);
+  }
+  close(fd);
+}
+
+// Removes whatever a run left in the scratch directory besides the inputs.
+void Remove_Outputs() {
+  std::vector<std::string> names;
+  if (DIR* stream = opendir(Directory.c_str())) {
+    while (const dirent* entry = readdir(stream)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      bool input = false;
+      for (const char* file : Inputs) input = input || name == file;
+      if (!input) names.emplace_back(name);
+    }
+    closedir(stream);
+  }
+  for (const std::string& name : names) unlink((Directory + "/" + name).c_str());
+}
+
+void Drop_Line(std::string_view) {}
+
+Namet::Name_Ref Enter(std::string_view text) {
+  Namet::Work_Length = 0;
+  Namet::Append_Text(text);
+  return Namet::Lookup_Or_Enter();
+}
+
+// Empties every table that one input fills, so that a long run neither grows
+// nor carries state from one input to the next.
+void Start_Up_For_Input() {
+  Sinput::Initialize();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
+  Stringt::Start_Up_Data();
+  Uintp::Start_Up_Data();
+  Uintp::Set_Up();
+  Uintp::Start_Up();
+  Urealp::Start_Up();
+  Urealp::Set_Up();
+  Tokens::Start_Up();
+  Errutil::Reset_Messages();
+  Project_Source_Input::Start_Up();
+  Project_Scanner::Start_Up();
+  Prj::Com::Start_Up_Data();
+  Prj::Start_Up_Data();
+  Prj::Attr::Start_Up_Data();
+  Prj::Tree::Start_Up_Data();
+  Prj::Initialize_Project_Data();
+  Prj::Strt::Start_Up();
+  Prj::Part::Start_Up();
+  Makefile_Writer::Initialize();
+  Bld::Start_Up();
+  Options::Quiet = true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char name[] = "/tmp/vdx_generation_fuzz_XXXXXX";
+  if (mkdtemp(name) == nullptr) std::abort();
+  Directory = name;
+  std::atexit([] {
+    Remove_Outputs();
+    for (const char* file : Inputs) unlink((Directory + "/" + file).c_str());
+    rmdir(Directory.c_str());
+  });
+  unsetenv("ADA_PROJECT_PATH");
+  if (chdir(Directory.c_str()) != 0) std::abort();
+  Host_Test_Support::Start_Up_Host_Units();
+  Console::Install_Line_Hook(Drop_Line);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  if (rest.find('/') != std::string_view::npos) return 0;
+  for (const char* file : Inputs) {
+    const size_t end = rest.find('\0');
+    Write_File(file, rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  Start_Up_For_Input();
+  const Prj::Tree::Node_Ref root = Prj::Part::Load_Project_Tree("main", false, nullptr, false);
+  if (Prj::Part::Exception_Was_Raised()) __builtin_trap();
+  if (root != Prj::Tree::Empty_Node) {
+    Bld::Ide_Name = Enter("ide");
+    Bld::Compiler_Command_Name = Enter("compiler_command");
+    Bld::Main_Language_Name = Enter("main_language");
+    Bld::Cpp_Name = Enter("c++");
+    Bld::Write_Project_Makefile(root);
+  }
+  Remove_Outputs();
+  return 0;
+}
