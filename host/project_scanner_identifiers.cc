@@ -14,26 +14,14 @@ namespace {
 
 using Tokens::Token_Kind;
 
-// Set when a name did not fit in the work buffer; reported once per name.
-bool Name_Overflow = false;
-
-// Longest name encoding of one character: "W" and four hexadecimal digits.
-constexpr int32_t Longest_Encoding = 5;
-
+// The name is built in the work buffer, whose writers drop what does not
+// fit; a name that long stands on a line already reported as too long.
 void Append_Name_Char(unsigned char c) {
-  if (Namet::Work_Length >= Namet::Max_Work_Length) {
-    Name_Overflow = true;
-    return;
-  }
   Namet::Append_Char(static_cast<char>(c));
   Accumulate_Checksum(c);
 }
 
 void Append_Name_Code(Types::Char_Code code) {
-  if (Namet::Work_Length > Namet::Max_Work_Length - Longest_Encoding) {
-    Name_Overflow = true;
-    return;
-  }
   Namet::Append_Encoded_Char(code);
   Accumulate_Checksum_Code(code);
 }
@@ -137,14 +125,12 @@ void Set_Reserved_Word(Token_Kind kind) {
 
 void Scan_Identifier() {
   Namet::Work_Length = 0;
-  Name_Overflow = false;
   unsigned char first = Scan_Char();
   if (Is_Letter(first) || first == '_') {
     Append_Name_Char(first == '_' ? first : static_cast<unsigned char>(first | 0x20));
     Tokens::Scan_Position++;
   }
   Scan_Identifier_Rest();
-  if (Name_Overflow) Errutil::Report_Error("identifier too long", Tokens::Token_Position);
   Namet::Name_Ref name = Namet::Lookup_Or_Enter();
   Tokens::Current_Token_Name = name;
   uint8_t flag = Namet::Flag_Byte_Of(name);

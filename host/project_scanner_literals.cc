@@ -74,12 +74,13 @@ bool Is_Literal_Digit(unsigned char c, bool extended) {
 }
 
 // digits ::= digit {[_] digit}, or extended digits in a based literal. Each
-// digit goes into value; fraction_digits, when given, counts them.
-void Scan_Digits(Digit_Value& value, bool extended, int32_t* fraction_digits) {
+// digit goes into value; fraction_digits, when given, counts them. True when
+// a digit was expected and missing (reported at the character found).
+bool Scan_Digits(Digit_Value& value, bool extended, int32_t* fraction_digits) {
   std::string_view expected = extended ? "extended digit expected" : "digit expected";
   if (!Is_Literal_Digit(Scan_Char(), extended)) {
     Errutil::Report_Error(expected, Tokens::Scan_Position);
-    return;
+    return true;
   }
   for (;;) {
     int32_t digit = Extended_Digit_Value(Scan_Char());
@@ -95,10 +96,10 @@ void Scan_Digits(Digit_Value& value, bool extended, int32_t* fraction_digits) {
       }
       if (!Is_Literal_Digit(Scan_Char(), extended)) {
         Errutil::Report_Error(expected, Tokens::Scan_Position);
-        return;
+        return true;
       }
     } else if (!Is_Literal_Digit(Scan_Char(), extended)) {
-      return;
+      return false;
     }
   }
 }
@@ -110,19 +111,22 @@ struct Literal_Parts {
 
 bool At_Point() { return Scan_Char() == '.' && Char_At(Tokens::Scan_Position + 1) != '.'; }
 
-// The points of a real literal and the digits after each.
-void Scan_Fraction(Digit_Value& value, bool extended, Literal_Parts& parts) {
+// The points of a real literal and the digits after each. In a based
+// literal a missing extended digit ends the based part: True then.
+bool Scan_Fraction(Digit_Value& value, bool extended, Literal_Parts& parts) {
   while (At_Point()) {
     Sinput::Position point = Tokens::Scan_Position;
     if (parts.Point) Errutil::Report_Error("duplicate point ignored", point);
     parts.Point = true;
     Tokens::Scan_Position++;
     if (Is_Literal_Digit(Scan_Char(), extended)) {
-      Scan_Digits(value, extended, &parts.Fraction_Digits);
+      bool broken = Scan_Digits(value, extended, &parts.Fraction_Digits);
+      if (broken && extended) return true;
     } else {
       Errutil::Report_Error("real literal cannot end with point", point);
     }
   }
+  return false;
 }
 
 bool At_Based_Delimiter() {
@@ -149,9 +153,11 @@ int32_t Scan_Based_Part(Digit_Value& base_value, Uintp::Uint& value, Literal_Par
   }
   Tokens::Scan_Position++;
   Digit_Value based(base);
-  Scan_Digits(based, true, nullptr);
-  Scan_Fraction(based, true, parts);
+  // A character that is no extended digit where one is expected ends the
+  // based part where it stands.
+  bool broken = Scan_Digits(based, true, nullptr) || Scan_Fraction(based, true, parts);
   value = based.Value();
+  if (broken) return base;
   unsigned char c = Scan_Char();
   if (c == delimiter) {
     Tokens::Scan_Position++;
@@ -160,6 +166,8 @@ int32_t Scan_Based_Part(Digit_Value& base_value, Uintp::Uint& value, Literal_Par
     Tokens::Scan_Position++;
   } else if (!Char_Sets::Identifier_Char[c]) {
     Errutil::Report_Error(delimiter == '#' ? "missing '#" : "missing ':", Tokens::Scan_Position);
+  } else {
+    Errutil::Report_Error("extended digit expected", Tokens::Scan_Position);
   }
   return base;
 }
@@ -469,24 +477,18 @@ void After_Scan() {
   Stringt::String_Ref s = Tokens::Literal_String_Ref;
   int32_t length = Stringt::Length_Of(s);
   bool wide = false;
-  int64_t needed = 0;
   Namet::Work_Length = 0;
   for (int32_t j = 1; j <= length; j++) {
     Types::Char_Code code = Stringt::Char_At(s, j);
     if (code > 255) {
       wide = true;
-      needed += 8;
       Append_Bracketed_Code(code);
     } else {
-      needed += 1;
       Namet::Append_Char(static_cast<char>(code));
     }
   }
   if (wide) {
     Errutil::Report_Error("wide character not allowed in string literal", Tokens::Token_Position);
-  }
-  if (needed > Namet::Max_Work_Length) {
-    Errutil::Report_Error("string literal too long", Tokens::Token_Position);
   }
   Tokens::Current_Token_Name = Namet::Lookup_Or_Enter();
 }

@@ -376,19 +376,20 @@ TEST_F(ProjectScanner, LongLines) {
   EXPECT_EQ("255: this line is too long", Messages());
 }
 
-TEST_F(ProjectScanner, VeryLongNamesAreReportedNotCut) {
+// A name longer than the work buffer is kept to the buffer's length; such a
+// name stands on a line that is far too long, and that line is reported.
+TEST_F(ProjectScanner, VeryLongNamesAreCutAndTheirLinesReported) {
   std::string long_text(100000, 'x');
   Project_Scanner::Start(-1, Scanner_Test::Load_Text("\"" + long_text + "\"\n" + long_text));
   Project_Scanner::Next_Token();
   EXPECT_EQ(Token_Kind::TOK_STRING_LITERAL, Tokens::Current_Token);
+  EXPECT_EQ(size_t(Namet::Max_Work_Length), Namet::Text_Of(Tokens::Current_Token_Name).size());
   Project_Scanner::Next_Token();
   EXPECT_EQ(Token_Kind::TOK_IDENTIFIER, Tokens::Current_Token);
+  EXPECT_EQ(size_t(Namet::Max_Work_Length), Namet::Text_Of(Tokens::Current_Token_Name).size());
   Project_Scanner::Next_Token();
   EXPECT_EQ(Token_Kind::TOK_EOF, Tokens::Current_Token);
-  EXPECT_EQ(
-      "0: string literal too long / 255: this line is too long / 100003: identifier too long / "
-      "100258: this line is too long",
-      Messages());
+  EXPECT_EQ("255: this line is too long / 100258: this line is too long", Messages());
 }
 
 TEST_F(ProjectScanner, ObsolescentCharactersWarnWhenAsked) {
@@ -403,6 +404,21 @@ TEST_F(ProjectScanner, ObsolescentCharactersWarnWhenAsked) {
       {"16:F:", "INTEGER_LITERAL 0 | EOF 5",
        "2: warning: use of \":\" is an obsolescent feature (RM J.2(3)) / "
        "2: warning: use \"#\" instead"},
+  };
+  Check_Cases(Cases);
+}
+
+TEST_F(ProjectScanner, BasedPartEndsAtTheFirstCharacterThatIsNoExtendedDigit) {
+  constexpr Case Cases[] = {
+      {"16#FG#", "INTEGER_LITERAL 0 | IDENTIFIER 4 g | EOF 6",
+       "4: extended digit expected / 4: delimiter required between literal and identifier / "
+       "5: illegal character"},
+      {"2#1x#", "INTEGER_LITERAL 0 | IDENTIFIER 3 x | EOF 5",
+       "3: extended digit expected / 3: delimiter required between literal and identifier / "
+       "4: illegal character"},
+      {"16#1.#", "REAL_LITERAL 0 | EOF 6", "4: real literal cannot end with point"},
+      {"16#1..2", "INTEGER_LITERAL 0 | DOT_DOT 4 | INTEGER_LITERAL 6 | EOF 7", "4: missing #"},
+      {"16#A#;", "INTEGER_LITERAL 0 | SEMICOLON 5 | EOF 6", ""},
   };
   Check_Cases(Cases);
 }
@@ -434,8 +450,11 @@ TEST_F(ProjectScanner, IntegerLiteralValues) {
       {"1#1#", 1, "0: base not 2-16"},
       {"2#12#", 4, "3: digit >= base"},
       {"16#FF:", 255, "5: based number delimiters must match"},
-      {"16##", 0, "3: extended digit expected"},
-      {"16#F_#", 15, "5: extended digit expected"},
+      // The based part ends at the character that is no extended digit; a
+      // closing delimiter after it is a character of its own.
+      {"16##", 0, "3: extended digit expected / 3: illegal character"},
+      {"16#F_#", 15, "5: extended digit expected / 5: illegal character"},
+      {"1#", 0, "0: base not 2-16 / 2: extended digit expected"},
       {"1E999999999", -1, ""},
       {"0E99999999999999999999", -1, ""},
   };

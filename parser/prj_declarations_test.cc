@@ -207,11 +207,9 @@ TEST_F(PrjDeclarations, ProjectLevelItemsAreChainedAsTheyAreDeclared) {
 
   const Node_Ref compiler = Item(items, 4);
   const Node_Ref copy = Item(Prj::Tree::First_Item(compiler), 1);
-  EXPECT_EQ(Prj::Tree::Project_First_Import(root) == Empty_Node
-                ? Empty_Node
-                : Prj::Tree::Referenced_Project(Prj::Tree::Project_First_Import(root)),
-            Prj::Tree::Attribute_Source_Project(copy));
-  EXPECT_NE(Empty_Node, Prj::Tree::Attribute_Source_Package(copy));
+  const Node_Ref q = Prj::Tree::Projects_By_Name::Get(Name("q")).Project_Node;
+  EXPECT_EQ(q, Prj::Tree::Attribute_Source_Project(copy));
+  EXPECT_EQ(Prj::Tree::Project_First_Package(q), Prj::Tree::Attribute_Source_Package(copy));
   EXPECT_EQ(Empty_Node, Prj::Tree::Declaration_Expression(copy));
   EXPECT_TRUE(Prj::Tree::Attribute_Index_Ignores_Case(copy));
 
@@ -310,7 +308,7 @@ TEST_F(PrjDeclarations, ReferencesFindTheNearestDeclaration) {
       "end P;\n");
   // P_Level is declared after its use in the package.
   EXPECT_EQ(std::vector<std::string>{"p.vdx:7:16: unknown variable \"P_Level\""}, Printed());
-  (void)root;
+  EXPECT_EQ(Empty_Node, root);
 
   const Node_Ref p = Prj::Tree::Projects_By_Name::Get(Name("p")).Project_Node;
   const Node_Ref q = Prj::Tree::Projects_By_Name::Get(Name("q")).Project_Node;

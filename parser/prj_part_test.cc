@@ -58,7 +58,7 @@ TEST_F(PrjPart, NamesCompareInLowerCase) {
   EXPECT_EQ("my", Text(Prj::Tree::Node_Name(root)));
   EXPECT_EQ(Dir() + "/my.vdx", Text(Prj::Tree::Node_Path(root)));
   EXPECT_EQ(Dir(), Text(Prj::Tree::Project_Directory(root)));
-  EXPECT_EQ(0, Sinput::Column_Of_Position(Prj::Tree::Node_Location(root)) - 1);
+  EXPECT_EQ(1, Sinput::Column_Of_Position(Prj::Tree::Node_Location(root)));
   EXPECT_EQ(root, Project("my"));
   EXPECT_FALSE(Prj::Tree::Projects_By_Name::Get(Name("my")).Reached_By_Extension);
   EXPECT_EQ(0, Prj::Part::Project_Stack.Top());

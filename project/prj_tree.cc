@@ -127,9 +127,7 @@ Node_Ref Find_Imported_Or_Extended(Node_Ref project, Namet::Name_Ref name) {
     Node_Ref imported = Import_Project_Unless_Limited(with);
     if (imported != Empty_Node && Node_Name(imported) == name) return imported;
   }
-  Node_Ref declaration = Project_Declaration_Node(project);
-  if (declaration == Empty_Node) return Empty_Node;
-  Node_Ref extended = Declaration_Extended_Project(declaration);
+  Node_Ref extended = Declaration_Extended_Project(Project_Declaration_Node(project));
   if (extended != Empty_Node && Node_Name(extended) == name) return extended;
   return Empty_Node;
 }
@@ -146,9 +144,8 @@ void Reset_Tree() {
 
 bool Value_Is_Type_Literal(Node_Ref variable, Namet::Name_Ref name) {
   Checked(variable, Kinds_Of({N_TYPED_VARIABLE_DECLARATION}), "prj-tree:1397");
-  Node_Ref string_type = Variable_String_Type(variable);
-  if (string_type == Empty_Node) return false;
-  for (Node_Ref literal = String_Type_First_Literal(string_type); literal != Empty_Node;
+  for (Node_Ref literal = String_Type_First_Literal(Variable_String_Type(variable));
+       literal != Empty_Node;
        literal = Literal_Next(literal)) {
     if (Node_String_Value(literal) == name) return true;
   }

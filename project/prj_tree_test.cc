@@ -276,6 +276,10 @@ TEST_F(PrjTree, FindImportedOrExtendedLooksThroughImportsThenTheExtendedProject)
   Set_Declaration_Extended_Project(Project_Declaration_Node(root), base);
   EXPECT_EQ(base, Find_Imported_Or_Extended(root, Name("base")));
   EXPECT_EQ(Empty_Node, Find_Imported_Or_Extended(root, Name("other")));
+
+  // A project without its declaration is a fault of the caller.
+  Node_Ref bare = Create_Node(N_PROJECT);
+  EXPECT_EQ("prj-tree:758", Failure_Of([&] { (void)Find_Imported_Or_Extended(bare, Name("x")); }));
 }
 
 TEST_F(PrjTree, ValueIsTypeLiteralSearchesTheStringTypesLiterals) {
@@ -293,6 +297,10 @@ TEST_F(PrjTree, ValueIsTypeLiteralSearchesTheStringTypesLiterals) {
   EXPECT_FALSE(Value_Is_Type_Literal(variable, Name("Release")));
   EXPECT_EQ("prj-tree:1397",
             Failure_Of([&] { (void)Value_Is_Type_Literal(string_type, Name("debug")); }));
+  // A typed variable whose type was never set is a fault of the caller.
+  Node_Ref untyped = Create_Node(N_TYPED_VARIABLE_DECLARATION);
+  EXPECT_EQ("prj-tree:1260",
+            Failure_Of([&] { (void)Value_Is_Type_Literal(untyped, Name("debug")); }));
 }
 
 TEST_F(PrjTree, PendingCommentsBecomeBeforeCommentsOfTheNextNodeThatCanCarryThem) {
