@@ -40,6 +40,12 @@ int32_t Hash_Name(int32_t name) { return (name - Namet::First_Name) & (Int_Map::
 
 // Canonical path name -> the N_PROJECT registered for it.
 Int_Map Projects_By_Path{"Prj.Part.Projects_By_Path", "prj-part:120", Hash_Name};
+// Canonical path name -> the N_PROJECT of a file whose project name another
+// file had declared already. Such a file is not registered; it is read once
+// all the same, since reading it again at every import that names it could
+// take time exponential in the number of files, and would only repeat its
+// messages.
+Int_Map Duplicates_By_Path{"Prj.Part.Duplicates_By_Path", "prj-part:122", Hash_Name};
 
 bool Exception_Raised = false;
 
@@ -68,9 +74,11 @@ void Read_Dotted_Name() {
 }
 
 // The file name a project of this name should have, without its suffix:
-// every "." of the name becomes "-".
-Namet::Name_Ref Expected_File_Name() {
-  std::string text(Buffer_Text());
+// every "." of the name becomes "-". The name table keeps an upper-half
+// character of an identifier encoded; a file name holds the character itself.
+Namet::Name_Ref Expected_File_Name(Namet::Name_Ref name) {
+  Namet::Load_Decoded(name);
+  std::string text(&Namet::Work_Buffer[1], size_t(Namet::Work_Length));
   for (char& c : text) {
     if (c == '.') c = '-';
   }
@@ -101,7 +109,7 @@ void Name_Project(Node_Ref project, Namet::Name_Ref name, Namet::Name_Ref name_f
                   Namet::Name_Ref canonical, int32_t first_import, Namet::Name_Ref directory,
                   bool extended, Extension_Kind from_extended) {
   Prj::Tree::Set_Node_Name(project, name);
-  const Namet::Name_Ref expected = Expected_File_Name();
+  const Namet::Name_Ref expected = Expected_File_Name(name);
   if (name_from_path != Namet::Null_Name && name_from_path != expected) {
     Report_Name("?file name does not match unit name, should be `{" + std::string(Prj::Project_Suffix) + "`",
                 Tokens::Token_Position, expected);
@@ -117,6 +125,7 @@ void Name_Project(Node_Ref project, Namet::Name_Ref name, Namet::Name_Ref name_f
 
   if (Prj::Tree::Projects_By_Name::Get(name).Project_Name == name) {
     Errutil::Report_Error("duplicate project name", Tokens::Token_Position);
+    Duplicates_By_Path.Set(canonical, project);
     return;
   }
   Prj::Tree::Projects_By_Name::Store(name, Prj::Tree::Project_Name_Entry{name, project, extended});
@@ -142,14 +151,12 @@ void Read_Project_Body(Node_Ref project, Node_Ref extended) {
 
   Read_Dotted_Name();
   const Namet::Name_Ref name = Prj::Tree::Node_Name(project);
+  // Both names come from the scanner, already in lower case, and with any
+  // upper-half character encoded alike: they compare as they are stored
+  // (folding the encoded text would break the encoding).
   if (name != Namet::Null_Name && Prj::Text_Buffer_Last > 0) {
-    std::string end_name(Buffer_Text());
-    for (char& c : end_name) {
-      const unsigned char code = static_cast<unsigned char>(c);
-      if ((code >= 'A' && code <= 'Z') || (code >= 192 && code <= 222 && code != 215)) c = char(code + 32);
-    }
     const std::string declared = Namet::Text_Of(name);
-    if (end_name != declared) Errutil::Report_Error("Expected \"" + declared + '"', Tokens::Token_Position);
+    if (Buffer_Text() != declared) Errutil::Report_Error("Expected \"" + declared + '"', Tokens::Token_Position);
   }
 
   Prj::Expect_Token(Token_Kind::TOK_SEMICOLON, "`;`");
@@ -266,6 +273,7 @@ void Start_Up() {
   Withs.Reset();
   Project_Stack.Reset();
   Projects_By_Path.Reset();
+  Duplicates_By_Path.Reset();
   Reset_Import_Tables();
   Packages_Filter = nullptr;
   Last_Read_Unreadable = false;
@@ -311,6 +319,18 @@ Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_
   if (Already_Loaded(canonical, extended, from_extended, project)) {
     Project_Stack.Shrink_By_One();
     return project;
+  }
+  project = Duplicates_By_Path.Get(canonical);
+  if (project != Empty_Node) {
+    Project_Stack.Shrink_By_One();
+    return project;
+  }
+  // Each file read inside another takes stack; a chain this long is refused
+  // where it would be read, like a cycle.
+  if (Project_Stack.Top() > Max_Project_Depth) {
+    Errutil::Report_Error("project files nested too deeply", Tokens::Token_Position);
+    Project_Stack.Shrink_By_One();
+    return Empty_Node;
   }
 
   Project_Source_Input::Project_Scan_State saved_state;

@@ -35,6 +35,10 @@ struct Stack_Entry {
   Prj::Tree::Node_Ref Stack_Project = Prj::Tree::Empty_Node;
 };
 
+// More project files than this being read one inside the other (a chain of
+// imports and extensions) is refused with an error.
+inline constexpr int32_t Max_Project_Depth = 2000;
+
 // Every literal of every context clause read in the run.
 extern Table<Import_Entry> Withs;
 // The files being read: entry 1 the main file, the top the file being read.

@@ -88,6 +88,11 @@ TEST_F(PrjPart, FileLevelMessages) {
       {"p.vdx", "project P is\nend P", {"p.vdx:2:06: \";\" expected"}, false},
       {"p.vdx", "project P is\nend P;\nend P;\n", {"p.vdx:3:01: Unexpected text following end of project"},
        false},
+      // A name with an upper-half letter is kept encoded in the name table;
+      // the end name and the file name still match it.
+      {"caf\xe9.vdx", "project Caf\xe9 is\nend CAF\xe9;\n", {}, true},
+      {"p.vdx", "project Q\xe9 is\nend Q\xe9;\n",
+       {"p.vdx:1:12: warning: file name does not match unit name, should be \"q\xe9.vdx\""}, true},
       // A broken context clause leaves the header unread: no name, no import.
       {"p.vdx", "with \"q\" \"r\";\nproject P is\nend P;\n",
        {"p.vdx:1:10: expected comma or semi colon", "p.vdx:2:01: Unexpected text following end of project"},
@@ -250,6 +255,29 @@ TEST_F(PrjPart, DuplicateProjectNameIsStillLinked) {
   EXPECT_EQ(Dir() + "/q.vdx", Text(Prj::Tree::Node_Path(Project("q"))));
 }
 
+TEST_F(PrjPart, FileWithDuplicateNameIsReadOnce) {
+  // Each b<i>/dup.vdx imports the next one twice; reading a file that holds
+  // a duplicate name again at every import would take 2^40 reads.
+  const int count = 40;
+  Write("main.vdx", "with \"a/dup\", \"b0/dup\";\nproject Main is\nend Main;\n");
+  Write("a/dup.vdx", "project Dup is\nend Dup;\n");
+  for (int i = 0; i < count; ++i) {
+    const std::string next = "\"../b" + std::to_string(i + 1) + "/dup\"";
+    const std::string with = i + 1 < count ? "with " + next + ", " + next + ";\n" : "";
+    Write("b" + std::to_string(i) + "/dup.vdx", with + "project Dup is\nend Dup;\n");
+  }
+  EXPECT_EQ(Empty_Node, Load("main.vdx"));
+  Lines expected(count, "dup.vdx:2:13: duplicate project name");
+  expected.back() = "dup.vdx:1:13: duplicate project name";
+  EXPECT_EQ(expected, Printed());
+
+  // Both clauses of a file refer to the one node of the file they name.
+  const Node_Ref b0 = Prj::Tree::Referenced_Project(Prj::Tree::Import_Next(Prj::Tree::Project_First_Import(Project("main"))));
+  const Node_Ref first = Prj::Tree::Project_First_Import(b0);
+  ASSERT_NE(Empty_Node, Prj::Tree::Import_Next(first));
+  EXPECT_EQ(Prj::Tree::Referenced_Project(first), Prj::Tree::Referenced_Project(Prj::Tree::Import_Next(first)));
+}
+
 TEST_F(PrjPart, ChildProjectNeedsItsParent) {
   Write("a.vdx", "project A is\nend A;\n");
   Write("a-b.vdx", "with \"a\";\nproject A.B is\nend A.B;\n");
@@ -300,6 +328,25 @@ TEST_F(PrjPart, LongImportChainsAndCycles) {
   ASSERT_EQ(502u, Printed().size());
   EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
   EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+}
+
+TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
+  // A chain one file longer than the files that may be read one inside the
+  // other: the deepest import is refused instead of exhausting the stack.
+  const int count = Prj::Part::Max_Project_Depth + 1;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    const std::string with = i + 1 < count ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
+    Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
+  }
+  EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+  const std::string last = std::to_string(count - 2);
+  EXPECT_EQ(Lines{"p" + last + ".vdx:2:" + std::to_string(11 + last.size()) +
+                  ": project files nested too deeply"},
+            Printed());
+  EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
+  EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
+  EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
 }
 
 // ---------------------------------------------------------------------------
