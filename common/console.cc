@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "types.h"
+
 namespace Console {
 
 namespace {
@@ -58,22 +60,7 @@ void Put_Text(std::string_view text) {
   for (char c : text) Put_Char(c);
 }
 
-void Put_Number(int32_t value) {
-  // Digits of the magnitude, taken in 64 bits so the most negative value
-  // needs no special case.
-  int64_t magnitude = value;
-  if (magnitude < 0) {
-    Put_Char('-');
-    magnitude = -magnitude;
-  }
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  while (count > 0) Put_Char(digits[--count]);
-}
+void Put_Number(int32_t value) { Put_Text(Types::Decimal_Image(value).View()); }
 
 void End_Line() {
   Line_Buffer[Column] = '\n';

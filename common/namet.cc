@@ -12,6 +12,7 @@
 #include "options.h"
 #include "table.h"
 #include "tree_io.h"
+#include "types.h"
 #include "wide_chars.h"
 
 namespace Namet {
@@ -361,20 +362,7 @@ void Append_Text(std::string_view text) {
   for (char c : text) Append_Char(c);
 }
 
-void Append_Decimal(int32_t value) {
-  int64_t magnitude = value;
-  if (magnitude < 0) {
-    Append_Char('-');
-    magnitude = -magnitude;
-  }
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  while (count > 0) Append_Char(digits[--count]);
-}
+void Append_Decimal(int32_t value) { Append_Text(Types::Decimal_Image(value).View()); }
 
 void Append_Hex_Byte(int32_t value) {
   constexpr std::string_view Digits = "0123456789abcdef";

@@ -70,4 +70,27 @@ bool Stamp_Greater(const Stamp& a, const Stamp& b);
 bool Stamp_Less_Equal(const Stamp& a, const Stamp& b);
 bool Stamp_Greater_Equal(const Stamp& a, const Stamp& b);
 
+// The decimal image of a 32-bit value, '-' first when negative, without
+// leading zeros; held in place so that writers need no allocation.
+struct Decimal_Image {
+  char Text[12];
+  int Length = 0;
+
+  explicit constexpr Decimal_Image(int32_t value) : Text{} {
+    // The magnitude is taken in 64 bits, so the most negative value needs no
+    // special case.
+    int64_t magnitude = value < 0 ? -int64_t(value) : int64_t(value);
+    char digits[10];
+    int count = 0;
+    do {
+      digits[count++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) Text[Length++] = '-';
+    while (count > 0) Text[Length++] = digits[--count];
+  }
+
+  constexpr std::string_view View() const { return std::string_view(Text, size_t(Length)); }
+};
+
 }  // namespace Types

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "table.h"
 #include "targparm.h"
+#include "types.h"
 #include "uintp.h"
 
 namespace Erroutc {
@@ -152,15 +153,7 @@ void Add_Text(std::string_view text) {
   for (char c : text) Add_Char(c);
 }
 
-void Add_Decimal(int32_t value) {
-  int64_t v = value;
-  if (v < 0) {
-    Add_Char('-');
-    v = -v;
-  }
-  if (v >= 10) Add_Decimal(int32_t(v / 10));
-  Add_Char(char('0' + v % 10));
-}
+void Add_Decimal(int32_t value) { Add_Text(Types::Decimal_Image(value).View()); }
 
 void Add_Work_Buffer() {
   for (int32_t i = 1; i <= Namet::Work_Length; i++) Add_Char(Namet::Work_Buffer[i]);
