@@ -15,7 +15,6 @@ usage: run_bench.py [--build DIR] [--sizes 10,100,1000,5000] [--repeat N]
 
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import subprocess

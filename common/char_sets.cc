@@ -131,9 +131,9 @@ void Build_Tables() {
       Fold_Lower[j] = char(j);
     }
   }
-  Fold_Lower[' '] = ' ';
+  Fold_Lower[static_cast<unsigned char>(' ')] = ' ';
   for (int j = 0; j < 256; j++) Identifier_Char[j] = Fold_Upper[j] != ' ';
-  Identifier_Char['['] = true;
+  Identifier_Char[static_cast<unsigned char>('[')] = true;
   if (Options::Identifier_Set == 'w' &&
       Options::Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE) {
     Identifier_Char[27] = true;

@@ -1,12 +1,21 @@
-// Test helper: runs the start-ups of the common units in program order.
+// Test helper: runs the start-ups of the common units in program order,
+// enters names, captures what the console writes and catches internal errors.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "char_sets.h"
 #include "console.h"
 #include "host_params.h"
 #include "namet.h"
 #include "options.h"
+#include "snames.h"
+#include "stringt.h"
 #include "types.h"
+#include "uintp.h"
+#include "urealp.h"
 
 namespace Common_Test {
 
@@ -20,6 +29,19 @@ inline void Start_Up_Common() {
   Namet::Start_Up_Data();
 }
 
+// The common start-ups, then those of the preset names, the string table
+// and the universal numbers, which the generator runs next.
+inline void Start_Up_Numbers() {
+  Start_Up_Common();
+  Snames::Start_Up();
+  Stringt::Start_Up_Data();
+  Uintp::Start_Up_Data();
+  Uintp::Set_Up();
+  Uintp::Start_Up();
+  Urealp::Start_Up();
+  Urealp::Set_Up();
+}
+
 // The set-up the generator does before it reads names: the character tables
 // of the selected identifier set, then the name table with its 256
 // one-character names.
@@ -27,6 +49,91 @@ inline void Set_Up_Names() {
   Start_Up_Common();
   Char_Sets::Build_Tables();
   Namet::Set_Up();
+}
+
+// The start-ups up to the universal numbers, then the name table set up as
+// the generator sets it up, with the preset names entered.
+inline void Set_Up_Preset_Names() {
+  Start_Up_Numbers();
+  Char_Sets::Build_Tables();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
+}
+
+// The name of text, entered when new.
+inline Namet::Name_Ref Name(std::string_view text) {
+  Namet::Work_Length = 0;
+  Namet::Append_Text(text);
+  return Namet::Lookup_Or_Enter();
+}
+
+// --- Console capture ----------------------------------------------------------
+
+// The lines the console handed over while a capture was installed, each as
+// handed over: with its line feed.
+inline std::vector<std::string>& Captured_Lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+inline void Keep_Line(std::string_view line) { Captured_Lines().emplace_back(line); }
+
+// From here on console lines are kept instead of written, starting from none;
+// Console::Remove_Line_Hook ends the capture.
+inline void Capture_Console() {
+  Captured_Lines().clear();
+  Console::Install_Line_Hook(Keep_Line);
+}
+
+// Everything captured, as one text.
+inline std::string Captured_Text() {
+  std::string text;
+  for (const std::string& line : Captured_Lines()) text += line;
+  return text;
+}
+
+// The captured lines without the line feed that ends each.
+inline std::vector<std::string> Captured_Lines_Without_Feeds() {
+  std::vector<std::string> lines;
+  for (std::string_view line : Captured_Lines()) {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+// Runs f with the console captured, a line f left unfinished included.
+template <typename F>
+void Run_Captured(F f) {
+  Capture_Console();
+  f();
+  Console::Flush_Line();
+  Console::Remove_Line_Hook();
+}
+
+// What the console wrote while f ran, as one text.
+template <typename F>
+std::string Console_Output_Of(F f) {
+  Run_Captured(f);
+  return Captured_Text();
+}
+
+// The lines the console wrote while f ran, each with its line feed.
+template <typename F>
+std::vector<std::string> Console_Lines_Of(F f) {
+  Run_Captured(f);
+  return Captured_Lines();
+}
+
+// The message of the internal error f raises; "no error" when it raises none.
+template <typename F>
+std::string Internal_Error_Of(F f) {
+  try {
+    f();
+  } catch (const Types::Internal_Error& e) {
+    return e.Message;
+  }
+  return "no error";
 }
 
 }  // namespace Common_Test

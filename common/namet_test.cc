@@ -38,9 +38,6 @@ std::string Decoded(std::string_view encoded) {
   return Buffer();
 }
 
-std::vector<std::string> Lines;
-void Capture_Line(std::string_view line) { Lines.emplace_back(line); }
-
 TEST_F(NametTest, OneCharacterNamesAreFixedAndNeverHashed) {
   EXPECT_EQ(256, Namet::Entry_Count());
   EXPECT_EQ("A", Namet::Text_Of(300000002 + 65));
@@ -101,12 +98,9 @@ TEST_F(NametTest, NamesOfOneBucketAreChainedInOrderOfEntry) {
   EXPECT_EQ(abc, Name("abc"));
   EXPECT_EQ(arb, Name("arb"));
   EXPECT_EQ(pbs, Name("pbs"));
-  Lines.clear();
-  Console::Install_Line_Hook(Capture_Line);
   Debug_Flags::Set_Flag('h', true);
-  Namet::Chain_Statistics();
+  const std::vector<std::string> lines = Common_Test::Console_Lines_Of(Namet::Chain_Statistics);
   Debug_Flags::Set_Flag('h', false);
-  Console::Remove_Line_Hook();
   const std::vector<std::string> expected = {
       "Hash_Table (1938) has 3 entries\n",
       "      abc\n",
@@ -119,7 +113,7 @@ TEST_F(NametTest, NamesOfOneBucketAreChainedInOrderOfEntry) {
       "Average number of probes for lookup = 2.00\n",
       "\n",
   };
-  EXPECT_EQ(expected, Lines);
+  EXPECT_EQ(expected, lines);
 }
 
 TEST_F(NametTest, ChecksRefuseIdentifiersOutsideTheTable) {
@@ -155,16 +149,15 @@ TEST_F(NametTest, ChecksRefuseIdentifiersOutsideTheTable) {
 }
 
 TEST_F(NametTest, PrintNameWritesNothingBelowTheFirstName) {
-  Lines.clear();
-  Console::Install_Line_Hook(Capture_Line);
-  Namet::Print_Name(Namet::Null_Name);
-  Namet::Print_Name(Namet::Invalid_Name);
-  Namet::Print_Decoded(Namet::Null_Name);
-  Namet::Print_Name_Line(Name("some_name"));
-  Namet::Print_Decoded(Name("Oadd"));
-  Console::End_Line();
-  Console::Remove_Line_Hook();
-  EXPECT_EQ((std::vector<std::string>{"some_name\n", "\"+\"\n"}), Lines);
+  const std::vector<std::string> lines = Common_Test::Console_Lines_Of([] {
+    Namet::Print_Name(Namet::Null_Name);
+    Namet::Print_Name(Namet::Invalid_Name);
+    Namet::Print_Decoded(Namet::Null_Name);
+    Namet::Print_Name_Line(Name("some_name"));
+    Namet::Print_Decoded(Name("Oadd"));
+    Console::End_Line();
+  });
+  EXPECT_EQ((std::vector<std::string>{"some_name\n", "\"+\"\n"}), lines);
 }
 
 TEST_F(NametTest, FlagBytesAndInfoWordsStartAtZeroAndClearTogether) {

@@ -12,30 +12,14 @@
 
 namespace {
 
+using Common_Test::Internal_Error_Of;
+
 class SnamesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Common_Test::Set_Up_Names();
-    Snames::Start_Up();
-    Snames::Enter_Preset_Names();
-  }
+  void SetUp() override { Common_Test::Set_Up_Preset_Names(); }
 };
 
-Namet::Name_Ref Lookup(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
-
-template <typename F>
-std::string Internal_Error_Of(F f) {
-  try {
-    f();
-  } catch (const Types::Internal_Error& e) {
-    return e.Message;
-  }
-  return "no error";
-}
+Namet::Name_Ref Lookup(std::string_view text) { return Common_Test::Name(text); }
 
 TEST_F(SnamesTest, NamesKeepTheirFixedIdentifiers) {
   struct Case {

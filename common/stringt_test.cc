@@ -14,15 +14,12 @@
 
 namespace {
 
-std::string Printed;
-
-void Capture_Line(std::string_view line) { Printed += line; }
+using Common_Test::Internal_Error_Of;
 
 class StringtTest : public testing::Test {
  protected:
   void SetUp() override {
-    Common_Test::Start_Up_Common();
-    Stringt::Start_Up_Data();
+    Common_Test::Start_Up_Numbers();
   }
   void TearDown() override { Console::Remove_Line_Hook(); }
 };
@@ -39,22 +36,10 @@ std::string Text_Of(Stringt::String_Ref s) {
 }
 
 std::string Print_Of(void (*print)()) {
-  Printed.clear();
-  Console::Install_Line_Hook(Capture_Line);
-  print();
-  Console::End_Line();
-  Console::Remove_Line_Hook();
-  return Printed;
-}
-
-template <typename F>
-std::string Internal_Error_Of(F f) {
-  try {
-    f();
-  } catch (const Types::Internal_Error& e) {
-    return e.Message;
-  }
-  return "no error";
+  return Common_Test::Console_Output_Of([print] {
+    print();
+    Console::End_Line();
+  });
 }
 
 TEST_F(StringtTest, StringsCountFromTheirFirstIdentifierAndReadBack) {

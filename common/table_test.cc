@@ -12,16 +12,14 @@
 
 namespace {
 
-std::vector<std::string> Captured;
-void Capture_Line(std::string_view line) { Captured.emplace_back(line); }
+using Common_Test::Captured_Lines;
 
 // Captures console lines for the length of a test.
 class TableTest : public testing::Test {
  protected:
   void SetUp() override {
     Common_Test::Start_Up_Common();
-    Captured.clear();
-    Console::Install_Line_Hook(Capture_Line);
+    Common_Test::Capture_Console();
   }
   void TearDown() override {
     Console::Remove_Line_Hook();
@@ -83,7 +81,7 @@ TEST_F(TableTest, SetTopGrowsInOneStepUntilTheTopFits) {
   EXPECT_EQ(30, table.Top());
   // One trace line per growth, giving the slot count.
   EXPECT_EQ(std::vector<std::string>{"--> Allocating new Bld.Switches table, size = 30\n"},
-            Captured);
+            Captured_Lines());
   table.Set_Top(5);
   EXPECT_EQ(5, table.Top());
   EXPECT_EQ(30, table.Capacity());
@@ -91,7 +89,7 @@ TEST_F(TableTest, SetTopGrowsInOneStepUntilTheTopFits) {
   EXPECT_EQ(5, table.Capacity());
   table.Reset();
   EXPECT_EQ(10, table.Capacity());
-  EXPECT_EQ(1u, Captured.size()) << "Reset and Trim_Storage print no trace";
+  EXPECT_EQ(1u, Captured_Lines().size()) << "Reset and Trim_Storage print no trace";
   table.Discard();
 }
 
@@ -192,7 +190,7 @@ TEST_F(TableTest, UnrepresentableCapacityIsExhaustedMemory) {
   } catch (const Types::Unrecoverable_Error& e) {
     EXPECT_EQ("table:204 instantiated at namet:410", e.Message);
   }
-  EXPECT_EQ(std::vector<std::string>{"available memory exhausted\n"}, Captured);
+  EXPECT_EQ(std::vector<std::string>{"available memory exhausted\n"}, Captured_Lines());
   EXPECT_EQ(1, Console::Output_Descriptor()) << "output goes back to standard output";
   table.Discard();
 }

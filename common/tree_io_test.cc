@@ -26,11 +26,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::vector<std::string> Captured;
-void Capture_Line(std::string_view line) {
-  // The hook gets each line with its line feed.
-  Captured.emplace_back(line.substr(0, line.size() - (line.ends_with('\n') ? 1 : 0)));
-}
+// The console lines captured so far, without their line feeds.
+std::vector<std::string> Captured() { return Common_Test::Captured_Lines_Without_Feeds(); }
 
 // Each test writes a tree file into a fresh temporary file and reads it
 // back from the start; console lines are captured.
@@ -42,8 +39,7 @@ class TreeIO : public testing::Test {
     file_ = std::tmpfile();
     ASSERT_NE(nullptr, file_);
     fd_ = fileno(file_);
-    Captured.clear();
-    Console::Install_Line_Hook(Capture_Line);
+    Common_Test::Capture_Console();
   }
   void TearDown() override {
     Debug_Flags::Set_Flag('5', false);
@@ -220,9 +216,9 @@ TEST_F(TreeIO, TraceLinesFollowDebugFlag5) {
   };
   std::vector<std::string> expected = written;
   expected.insert(expected.end(), {"==> transmitting Boolean = True", "==> transmitting Character = q"});
-  EXPECT_EQ(expected, Captured);
+  EXPECT_EQ(expected, Captured());
 
-  Captured.clear();
+  Common_Test::Captured_Lines().clear();
   Start_Reading();
   char back[10];
   Tree_IO::Get_Packed_Data(back, 10);
@@ -231,7 +227,7 @@ TEST_F(TreeIO, TraceLinesFollowDebugFlag5) {
   Tree_IO::Get_Char();
   expected = written;
   expected.insert(expected.end(), {"True", "==> transmitting Character = q"});
-  EXPECT_EQ(expected, Captured);
+  EXPECT_EQ(expected, Captured());
 }
 
 TEST_F(TreeIO, NoTraceWithoutTheFlag) {
@@ -243,7 +239,7 @@ TEST_F(TreeIO, NoTraceWithoutTheFlag) {
   char back[6];
   Tree_IO::Get_Packed_Data(back, 6);
   Tree_IO::Get_Integer();
-  EXPECT_TRUE(Captured.empty());
+  EXPECT_TRUE(Captured().empty());
 }
 
 // --- Format errors ------------------------------------------------------------
@@ -255,7 +251,7 @@ TEST_F(TreeIO, StoredLengthThatDiffersIsReportedEvenWithoutTrace) {
   Start_Reading();
   char back[4];
   EXPECT_EQ("tree_io:227", Format_Error_Of([&] { Tree_IO::Get_Packed_Data(back, 4); }));
-  EXPECT_EQ(std::vector<std::string>{"==> transmitting, expected 4 bytes, found length = 5"}, Captured);
+  EXPECT_EQ(std::vector<std::string>{"==> transmitting, expected 4 bytes, found length = 5"}, Captured());
 }
 
 TEST_F(TreeIO, MalformedFilesRaiseFormatErrors) {
@@ -391,16 +387,12 @@ TEST_F(TreeIO, TableRefusesATopNoSavedTableCanHave) {
 TEST_F(TreeIO, TableWithWrongDataLengthFails) {
   Start_Reading_Bytes(Join({Integer_Bytes(300000003), Integer_Bytes(8), {0x48}}));
   EXPECT_EQ("tree_io:227", Format_Error_Of([] { Test_Pairs.Load_From_Tree(); }));
-  EXPECT_EQ(std::vector<std::string>{"==> transmitting, expected 16 bytes, found length = 8"}, Captured);
+  EXPECT_EQ(std::vector<std::string>{"==> transmitting, expected 16 bytes, found length = 8"}, Captured());
 }
 
 // --- Names and strings ----------------------------------------------------------
 
-Namet::Name_Ref Enter(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+Namet::Name_Ref Enter(std::string_view text) { return Common_Test::Name(text); }
 
 TEST_F(TreeIO, NameTableRoundTripsWithItsHash) {
   Common_Test::Set_Up_Names();

@@ -14,16 +14,12 @@
 
 namespace {
 
+using Common_Test::Internal_Error_Of;
 using Uintp::Uint;
 
 class UintpTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Common_Test::Start_Up_Common();
-    Uintp::Start_Up_Data();
-    Uintp::Set_Up();
-    Uintp::Start_Up();
-  }
+  void SetUp() override { Common_Test::Start_Up_Numbers(); }
 };
 
 Uint From_Text(std::string_view text) {
@@ -52,16 +48,6 @@ std::string Text_Of(Uint u) {
 std::string Image_Of(Uint u, Uintp::Image_Format format) {
   Uintp::Image_To_Buffer(u, format);
   return std::string(Uintp::Image_Buffer + 1, size_t(Uintp::Image_Length));
-}
-
-template <typename F>
-std::string Internal_Error_Of(F f) {
-  try {
-    f();
-  } catch (const Types::Internal_Error& e) {
-    return e.Message;
-  }
-  return "no error";
 }
 
 TEST_F(UintpTest, DirectRangeEndsAndCachedConversions) {

@@ -19,20 +19,11 @@ namespace {
 using Uintp::Uint;
 using Urealp::Ureal;
 
-std::string Printed;
-
-void Capture_Line(std::string_view line) { Printed += line; }
+using Common_Test::Internal_Error_Of;
 
 class UrealpTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Common_Test::Start_Up_Common();
-    Uintp::Start_Up_Data();
-    Uintp::Set_Up();
-    Uintp::Start_Up();
-    Urealp::Start_Up();
-    Urealp::Set_Up();
-  }
+  void SetUp() override { Common_Test::Start_Up_Numbers(); }
 };
 
 Uint U(int64_t value) { return Uintp::Of_Long_Integer(value); }
@@ -60,21 +51,7 @@ std::string Form_Of(Ureal real) {
 }
 
 std::string Print_Of(Ureal real) {
-  Printed.clear();
-  Console::Install_Line_Hook(Capture_Line);
-  Urealp::Print_Line(real);
-  Console::Remove_Line_Hook();
-  return Printed;
-}
-
-template <typename F>
-std::string Internal_Error_Of(F f) {
-  try {
-    f();
-  } catch (const Types::Internal_Error& e) {
-    return e.Message;
-  }
-  return "no error";
+  return Common_Test::Console_Output_Of([real] { Urealp::Print_Line(real); });
 }
 
 TEST_F(UrealpTest, StoredFormsKeepTheirParts) {

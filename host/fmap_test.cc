@@ -15,16 +15,9 @@ namespace {
 
 using Host_Test_Support::Write_Temp_File;
 
-std::string Captured;
-void Capture_Line(std::string_view line) {
-  Captured += line;  // the line comes with its line feed
-}
+using Common_Test::Captured_Text;
 
-Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 std::string Read_Back(const std::string& path) {
   std::string text;
@@ -48,8 +41,7 @@ class FmapTest : public testing::Test {
     Osint::Host = answers;
     Host_Test_Support::Start_Up_Host_Units();
     Fmap::Start_Up();
-    Captured.clear();
-    Console::Install_Line_Hook(Capture_Line);
+    Common_Test::Capture_Console();
   }
 };
 
@@ -62,7 +54,7 @@ constexpr std::string_view Two_Entries =
 TEST_F(FmapTest, ReadsEntriesAndAppendsOnlyTheNewOnes) {
   const std::string path = Write_Temp_File("two.map", Two_Entries);
   Fmap::Read_Mapping_File(path);
-  EXPECT_EQ("", Captured);
+  EXPECT_EQ("", Captured_Text());
   EXPECT_EQ(2, Fmap::Last_Read);
   EXPECT_EQ(Name("pkg.ads"), Fmap::File_Of_Unit(Name("pkg%s")));
   EXPECT_EQ(Name("/src/Main.adb"), Fmap::Path_Of_File(Name("Main.adb")));
@@ -95,7 +87,7 @@ TEST_F(FmapTest, NothingNewLeavesTheFileUntouched) {
   ::chmod(path.c_str(), 0444);  // a write attempt would also show as a warning
   Fmap::Write_New_Mappings(path);
   EXPECT_EQ(std::string(Two_Entries), Read_Back(path));
-  EXPECT_EQ("", Captured);
+  EXPECT_EQ("", Captured_Text());
   const std::string absent = Host_Test_Support::Temp_Directory() + "/never.map";
   Fmap::Clear_Mappings();
   Fmap::Write_New_Mappings(absent);
@@ -132,11 +124,11 @@ TEST_F(FmapTest, ABadFileIsReportedAndLeavesNoMapping) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.text);
     const std::string path = Write_Temp_File("bad" + std::to_string(n++) + ".map", c.text);
-    Captured.clear();
+    Common_Test::Captured_Lines().clear();
     Fmap::Read_Mapping_File(path);
     EXPECT_EQ("warning: mapping file \"" + path + "\"" + std::string(c.warning) + "\nmapping file \"" +
                   path + "\" is not taken into account\n",
-              Captured);
+              Captured_Text());
     EXPECT_EQ(0, Fmap::Mapping_Count());
     EXPECT_EQ(0, Fmap::Last_Read);
     EXPECT_EQ(Namet::Null_Name, Fmap::File_Of_Unit(Name("a%s")));
@@ -149,24 +141,24 @@ TEST_F(FmapTest, ADuplicateDropsEverythingReadSoFar) {
   Fmap::Read_Mapping_File(units);
   EXPECT_EQ("warning: duplicate entry \"a%s\" in mapping file \"" + units + "\"\na%s\na.ads\n" +
                 "mapping file \"" + units + "\" is not taken into account\n",
-            Captured);
+            Captured_Text());
   EXPECT_EQ(0, Fmap::Mapping_Count());
   EXPECT_EQ(Namet::Null_Name, Fmap::Path_Of_File(Name("b.ads")));
 
   const std::string files =
       Write_Temp_File("dup_file.map", "a%s\na.ads\n/a.ads\nb%b\na.ads\n/b.adb\n");
-  Captured.clear();
+  Common_Test::Captured_Lines().clear();
   Fmap::Read_Mapping_File(files);
   EXPECT_EQ("warning: duplicate entry \"a.ads\" in mapping file \"" + files + "\"\na%s\n/a.ads\n" +
                 "mapping file \"" + files + "\" is not taken into account\n",
-            Captured);
+            Captured_Text());
   EXPECT_EQ(0, Fmap::Mapping_Count());
 }
 
 TEST_F(FmapTest, AnUnreadableFileIsReportedAndIgnored) {
   const std::string path = Host_Test_Support::Temp_Directory() + "/absent.map";
   Fmap::Read_Mapping_File(path);
-  EXPECT_EQ("warning: could not read mapping file \"" + path + "\"\n", Captured);
+  EXPECT_EQ("warning: could not read mapping file \"" + path + "\"\n", Captured_Text());
 }
 
 TEST_F(FmapTest, ASlashPathForbidsTheFile) {
@@ -193,11 +185,11 @@ TEST_F(FmapTest, AFileThatCannotBeOpenedForUpdateIsReportedUnlessQuiet) {
   const std::string path = Host_Test_Support::Temp_Directory() + "/no/such/dir/x.map";
   Fmap::Add_Mapping(Name("x%s"), Name("x.ads"), Name("/x.ads"));
   Fmap::Write_New_Mappings(path);
-  EXPECT_EQ("warning: could not open mapping file \"" + path + "\" for update\n", Captured);
-  Captured.clear();
+  EXPECT_EQ("warning: could not open mapping file \"" + path + "\" for update\n", Captured_Text());
+  Common_Test::Captured_Lines().clear();
   Options::Quiet = true;
   Fmap::Write_New_Mappings(path);
-  EXPECT_EQ("", Captured);
+  EXPECT_EQ("", Captured_Text());
   Options::Quiet = false;
 }
 

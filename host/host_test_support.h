@@ -24,27 +24,17 @@
 #include "project_source_input.h"
 #include "sinput.h"
 #include "snames.h"
-#include "stringt.h"
 #include "targparm.h"
 #include "tokens.h"
 #include "types.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace Host_Test_Support {
 
 inline void Start_Up_Host_Units() {
-  Common_Test::Start_Up_Common();
+  Common_Test::Start_Up_Numbers();
   Console::Use_Output_Stream();
   Options::Verbose = false;
   Options::Quiet = false;
-  Snames::Start_Up();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
   Osint::Start_Up_Data();
   Osint::Start_Up();
   Sinput::Start_Up();
@@ -60,6 +50,17 @@ inline void Start_Up_Host_Units() {
   Namet::Set_Up();
   Snames::Enter_Preset_Names();
 }
+
+// The Boolean parameters a system.ads must declare, in the order tests write them.
+inline constexpr std::string_view Target_Parameter_Names[] = {
+    "AAMP", "Backend_Divide_Checks", "Backend_Overflow_Checks", "Command_Line_Args",
+    "Configurable_Run_Time", "Duration_32_Bits", "Denorm", "Functions_Return_By_DSP",
+    "Exit_Status_Supported", "Frontend_Layout", "Fractional_Fixed_Ops", "Machine_Overflows",
+    "Machine_Rounds", "Support_64_Bit_Divides", "Support_Aggregates", "Support_Composite_Assign",
+    "Support_Composite_Compare", "Stack_Check_Default", "Stack_Check_Probes", "Support_Long_Shifts",
+    "Signed_Zeros", "Suppress_Standard_Library", "Use_Ada_Main_Program_Name", "OpenVMS",
+    "ZCX_By_Default", "ZEMC_ZCX_Support", "Front_End_ZCX_Support",
+};
 
 // A fresh directory of this test process, made on first use.
 inline const std::string& Temp_Directory() {

@@ -21,11 +21,7 @@ namespace {
 using Host_Test_Support::Temp_Directory;
 using Host_Test_Support::Write_Temp_File;
 
-Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 std::string Text(Namet::Name_Ref name) {
   return name == Namet::Null_Name ? "<null>" : Namet::Text_Of(name);

@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "common_test_support.h"
 #include "console.h"
 #include "namet.h"
 #include "options.h"
 
 namespace {
-
-std::string Captured;
-void Capture_Line(std::string_view line) { Captured += line; }
 
 // Each test starts the unit afresh with the answers it asks for and leaves
 // this host's answers and the process's argument 0 behind.
@@ -76,11 +74,10 @@ TEST_F(OsintTest, PutToolNameLowersTheNameAndKeepsTheNameBuffer) {
   Osint::Set_Command_Argument("C:/TOOLS/BIN/VdxCmd.EXE");
   std::memcpy(&Namet::Work_Buffer[1], "partial", 7);
   Namet::Work_Length = 7;
-  Captured.clear();
-  Console::Install_Line_Hook(Capture_Line);
-  Osint::Put_Tool_Name();
-  Console::End_Line();
-  EXPECT_EQ("vdxcmd\n", Captured);
+  EXPECT_EQ("vdxcmd\n", Common_Test::Console_Output_Of([] {
+    Osint::Put_Tool_Name();
+    Console::End_Line();
+  }));
   EXPECT_EQ(7, Namet::Work_Length);
   EXPECT_EQ("partial", std::string_view(&Namet::Work_Buffer[1], 7));
 }

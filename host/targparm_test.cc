@@ -10,22 +10,12 @@
 
 namespace {
 
-constexpr std::string_view Parameter_Lines[] = {
-    "AAMP", "Backend_Divide_Checks", "Backend_Overflow_Checks", "Command_Line_Args",
-    "Configurable_Run_Time", "Duration_32_Bits", "Denorm", "Functions_Return_By_DSP",
-    "Exit_Status_Supported", "Frontend_Layout", "Fractional_Fixed_Ops", "Machine_Overflows",
-    "Machine_Rounds", "Support_64_Bit_Divides", "Support_Aggregates", "Support_Composite_Assign",
-    "Support_Composite_Compare", "Stack_Check_Default", "Stack_Check_Probes", "Support_Long_Shifts",
-    "Signed_Zeros", "Suppress_Standard_Library", "Use_Ada_Main_Program_Name", "OpenVMS",
-    "ZCX_By_Default", "ZEMC_ZCX_Support", "Front_End_ZCX_Support",
-};
-
 // A system.ads with every required parameter line; Denorm and Machine_Rounds
 // are True, all others False.
 std::string System_Text(std::string_view extra_lines, std::string_view skipped_parameter = "") {
   std::string text = "package System is\r\n   pragma Pure (System);\r\n";
   text += extra_lines;
-  for (std::string_view name : Parameter_Lines) {
+  for (std::string_view name : Host_Test_Support::Target_Parameter_Names) {
     if (name == skipped_parameter) continue;
     bool value = name == "Denorm" || name == "Machine_Rounds";
     text += "   " + std::string(name) + " : constant Boolean := " + (value ? "True" : "False") + ";\n";

@@ -15,16 +15,14 @@
 
 namespace {
 
-std::string Captured;
-void Capture_Line(std::string_view line) { Captured += line; }
+using Common_Test::Captured_Text;
 
 class TempFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* value = std::getenv("TMPDIR")) saved_ = value;
     Host_Test_Support::Start_Up_Host_Units();
-    Captured.clear();
-    Console::Install_Line_Hook(Capture_Line);
+    Common_Test::Capture_Console();
   }
   void TearDown() override {
     Console::Remove_Line_Hook();
@@ -83,7 +81,7 @@ TEST_F(TempFilesTest, FilesGoToTheTemporaryDirectoryAnnouncedOnce) {
   Options::Verbose = true;
   const Temp_Files::Temp_File first = Temp_Files::Create_In_Temp_Dir();
   const Temp_Files::Temp_File second = Temp_Files::Create_In_Temp_Dir();
-  EXPECT_EQ("TMPDIR = \"" + dir + "\"\n", Captured);
+  EXPECT_EQ("TMPDIR = \"" + dir + "\"\n", Captured_Text());
   for (const Temp_Files::Temp_File& file : {first, second}) {
     ASSERT_GE(file.Descriptor, 0);
     const std::string name = Namet::Text_Of(file.Name);
@@ -108,7 +106,7 @@ TEST_F(TempFilesTest, WithoutTmpdirFilesGoToTheCurrentDirectorySilently) {
   ASSERT_GE(file.Descriptor, 0);
   ::close(file.Descriptor);
   EXPECT_EQ(dir + "/", Namet::Text_Of(file.Name).substr(0, dir.size() + 1));
-  EXPECT_EQ("", Captured);
+  EXPECT_EQ("", Captured_Text());
 }
 
 TEST_F(TempFilesTest, AFileThatCannotBeMadeGivesNoName) {

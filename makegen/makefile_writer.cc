@@ -96,22 +96,30 @@ std::string Absolute_Normalised(std::string_view name) {
   return result.empty() ? "/" : result;
 }
 
-// Whether a file of this name can be created: an existing file can be
-// replaced, a directory cannot; a missing one is created and removed again
-// at once. On false, errno tells why.
+// Whether a Makefile of this name can be put in place: it must not be a
+// directory, its simple name must fit the file system, and its directory
+// must take new files (the text arrives there under a temporary name and is
+// renamed). Nothing is created on disk. On false, errno tells why.
 bool Can_Create(const std::string& name) {
   struct stat status {};
   if (stat(name.c_str(), &status) == 0) {
-    if (!S_ISDIR(status.st_mode)) return true;
-    errno = EISDIR;
+    if (S_ISDIR(status.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+  } else if (errno != ENOENT) {
     return false;
   }
-  if (errno != ENOENT) return false;
-  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor < 0) return errno == EEXIST;
-  close(descriptor);
-  unlink(name.c_str());
-  return true;
+  size_t slash = name.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  size_t simple_length = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+  long longest = pathconf(directory.c_str(), _PC_NAME_MAX);
+  if (longest < 0) return false;
+  if (simple_length > size_t(longest)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  return access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 // Creates a fresh temporary file in the directory of Name, under a short

@@ -31,11 +31,7 @@ inline void Start_Up_Writer() {
   Makefile_Writer::Initialize();
 }
 
-inline Namet::Name_Ref Name_Of(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+inline Namet::Name_Ref Name_Of(std::string_view text) { return Common_Test::Name(text); }
 
 // The whole start-up of vdx2make up to its walk: every unit, the project
 // model initialised, and the names the generator compares against entered.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common_test_support.h"
 #include "console.h"
 #include "prj_part.h"
 #include "prj_strt.h"
@@ -21,17 +22,6 @@
 #include "project_test_support.h"
 
 namespace Parser_Test_Support {
-
-// Lines written through the console while a capture is installed.
-inline std::vector<std::string>& Captured_Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-inline void Capture_Line(std::string_view line) {
-  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  Captured_Lines().emplace_back(line);
-}
 
 // The start-ups of a program about to ask for a project tree.
 inline void Start_Up_Parser_Units() {
@@ -54,8 +44,7 @@ class Parser_Test : public testing::Test {
     saved_cwd_ = cwd;
     ::unsetenv("ADA_PROJECT_PATH");
     Start_Up_Parser_Units();
-    Captured_Lines().clear();
-    Console::Install_Line_Hook(Capture_Line);
+    Common_Test::Capture_Console();
   }
 
   void TearDown() override {
@@ -88,7 +77,7 @@ class Parser_Test : public testing::Test {
   // Loads the tree of the file `name` of the test's directory, listing every
   // message; gives the root (0 when none).
   Prj::Tree::Node_Ref Load(std::string_view name, bool always_list = true) {
-    Captured_Lines().clear();
+    Common_Test::Captured_Lines().clear();
     return Prj::Part::Load_Project_Tree(dir_ + "/" + std::string(name), always_list, nullptr, false);
   }
 
@@ -99,7 +88,7 @@ class Parser_Test : public testing::Test {
   }
 
   // What the loader printed, one string per line.
-  static const std::vector<std::string>& Printed() { return Captured_Lines(); }
+  static std::vector<std::string> Printed() { return Common_Test::Captured_Lines_Without_Feeds(); }
 
   // Replaces @ in text by the test's directory.
   std::string With_Dir(std::string_view text) const {
@@ -119,12 +108,7 @@ class Parser_Test : public testing::Test {
   std::string saved_cwd_;
 };
 
-// The name of a text, entered when new.
-inline Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 // The text of a name; "" for Null_Name.
 inline std::string Text(Namet::Name_Ref name) {

@@ -307,7 +307,7 @@ TEST_F(PrjPart, ProjectPathLookups) {
   // The main project itself is found relative to the current directory.
   Parser_Test_Support::Start_Up_Parser_Units();
   ASSERT_EQ(0, ::chdir((Dir() + "/lib1").c_str()));
-  Parser_Test_Support::Captured_Lines().clear();
+  Common_Test::Captured_Lines().clear();
   EXPECT_NE(Empty_Node, Prj::Part::Load_Project_Tree("one", false, nullptr, false));
 }
 

@@ -172,7 +172,7 @@ TEST_F(PrjEnvLookup, ReferenceOfMatchesFileOrPathNames) {
   EXPECT_EQ(
       "Getting Reference_Of (\"u.adb\") ... Done: Body.\n"
       "Getting Reference_Of (\"v\") ... Cannot be found.\n",
-      Console_Of([] {
+      Console_Output_Of([] {
         Prj::Env::Reference_Of("u.adb");
         Prj::Env::Reference_Of("v");
       }));
@@ -183,7 +183,7 @@ TEST_F(PrjEnvLookup, UnitBodyFileNameTracesOnlyAtHighLevel) {
   Add_Unit("a", Source("a.ads", p), Source("a.adb", p));
   auto lookup = [p] { Prj::Env::Unit_Body_File_Name("a.ads", p, false, false); };
   Prj::Com::Trace_Setting = Prj::Trace_Level::MEDIUM;
-  EXPECT_EQ("", Console_Of(lookup));
+  EXPECT_EQ("", Console_Output_Of(lookup));
   Prj::Com::Trace_Setting = Prj::Trace_Level::HIGH;
   EXPECT_EQ(
       "Looking for file name of \"a.ads\"\n"
@@ -193,7 +193,7 @@ TEST_F(PrjEnvLookup, UnitBodyFileNameTracesOnlyAtHighLevel) {
       "   not good\n"
       "   Comparing with \"a.ads\"\n"
       "   OK\n",
-      Console_Of(lookup));
+      Console_Output_Of(lookup));
 }
 
 TEST_F(PrjEnvLookup, UltimateExtendingProjectFollowsTheChainAndStopsOnACircle) {
@@ -223,7 +223,7 @@ TEST_F(PrjEnvLookup, ListSourcesPrintsEveryUnit) {
       "   Project: p.vdx\n"
       "      body: main.adb\n"
       "end of List of Sources.\n",
-      Console_Of(Prj::Env::List_Sources));
+      Console_Output_Of(Prj::Env::List_Sources));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
+#include "common_test_support.h"
 #include "prj_com.h"
 #include "prj_env.h"
 #include "project_test_support.h"
@@ -22,11 +22,7 @@
 
 namespace Prj_Env_Test {
 
-inline Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 // A new project record with the standard naming scheme.
 inline int32_t Add_Project(std::string_view name) {
@@ -116,21 +112,8 @@ inline int Entry_Count(const std::string& dir) {
   return count;
 }
 
-inline std::string Captured;
-
-// The console hands over each line with its line end.
-inline void Capture_Line(std::string_view line) { Captured += line; }
-
-// The console lines written by f.
-template <typename F>
-std::string Console_Of(F f) {
-  Captured.clear();
-  Console::Install_Line_Hook(Capture_Line);
-  f();
-  Console::Flush_Line();
-  Console::Remove_Line_Hook();
-  return Captured;
-}
+// The console lines written by f, each with its line end.
+using Common_Test::Console_Output_Of;
 
 // Each test starts from a freshly started and initialised project model,
 // its temporary files going to a new directory of its own.

@@ -29,11 +29,7 @@ class PrjTreeComments : public testing::Test {
   }
 };
 
-Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 std::string Text_Of_Comment(Node_Ref comment) {
   return Namet::Text_Of(Node_String_Value(comment));

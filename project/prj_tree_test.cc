@@ -22,11 +22,7 @@ class PrjTree : public testing::Test {
   void SetUp() override { Project_Test_Support::Start_Up_Project_Units(); }
 };
 
-Namet::Name_Ref Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
+using Common_Test::Name;
 
 // The internal-error text `action` raises, or "" when it raises none.
 template <typename Action>

@@ -5,7 +5,8 @@
 // internal error, a hang, a leak or a read outside a text; the errors it
 // reports about references are fine. Inputs holding '/' are skipped, so that
 // no project is looked for, and no Makefile written, outside the scratch
-// directory.
+// directory; so are inputs with a name too long for a Makefile's file name,
+// which end the program by design ("cannot create").
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -76,6 +77,19 @@ void Remove_Outputs() {
 
 void Drop_Line(std::string_view) {}
 
+// A run of name characters long enough that "Makefile." and it could pass
+// the host's limit on the length of a file name.
+bool Holds_Long_Name(std::string_view text) {
+  size_t run = 0;
+  for (char c : text) {
+    const bool name_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '.';
+    run = name_char ? run + 1 : 0;
+    if (run >= 200) return true;
+  }
+  return false;
+}
+
 Namet::Name_Ref Enter(std::string_view text) {
   Namet::Work_Length = 0;
   Namet::Append_Text(text);
@@ -130,7 +144,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  if (rest.find('/') != std::string_view::npos) return 0;
+  if (rest.find('/') != std::string_view::npos || Holds_Long_Name(rest)) return 0;
   for (const char* file : Inputs) {
     const size_t end = rest.find('\0');
     Write_File(file, rest.substr(0, end));

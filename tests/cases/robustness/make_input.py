@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the large or deep project files of the robustness cases, which are
+too big to keep as fixtures.
+
+  make_input.py big FILE            a valid project file of 10 MB: comment
+                                    lines and one long list of source files
+  make_input.py long-line FILE      a project one line of which holds 100,000
+                                    characters: a list of 14,000 file names
+  make_input.py long-line-error FILE  the same line with an error at its end
+  make_input.py long-string FILE    a project with a string literal of 100,000
+                                    characters
+  make_input.py parentheses FILE N  a project whose variable value is opened
+                                    by N nested parentheses
+  make_input.py chain DIR N         projects p1 .. pN, each importing the next
+                                    from its own directory (main: DIR/p1/p1.vdx)
+  make_input.py cycle DIR N         projects c1 .. cN in DIR, each importing
+                                    the next and cN importing c1
+"""
+
+import os
+import sys
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def big(path):
+    lines = ["project Big is", "   for Source_Dirs use (\"src\");"]
+    size = 0
+    while size < 5 * 1024 * 1024:
+        line = "   --  " + "a comment line of a generated project file, " * 2
+        lines.append(line)
+        size += len(line) + 1
+    lines.append("   for Source_Files use (")
+    i = 0
+    while size < 10 * 1024 * 1024:
+        line = f'      "unit_{i % 1000:04d}.c",'
+        lines.append(line)
+        size += len(line) + 1
+        i += 1
+    lines += ['      "main.c");', "end Big;", ""]
+    write(path, "\n".join(lines))
+
+
+def long_line(path, error):
+    head = "   for Source_Files use ("
+    tail = ' "last.c" junk);' if error else ' "last.c");'
+    items = ' "u.c",' * ((100000 - len(head) - len(tail)) // 7)
+    line = head + items + " " * (100000 - len(head) - len(items) - len(tail)) + tail
+    name = "Long_Line_Error" if error else "Long_Line"
+    write(path, f'project {name} is\n{line}\nend {name};\n')
+
+
+def long_string(path):
+    value = "x" * (100000 - len('   Long := "";'))
+    write(path, f'project Long_String is\n   Long := "{value}";\nend Long_String;\n')
+
+
+def parentheses(path, count):
+    write(path, "project Deep is\n   V := " + "(" * count + '"a"' + ")" * count + ";\nend Deep;\n")
+
+
+def chain(directory, count):
+    for i in range(1, count + 1):
+        os.makedirs(os.path.join(directory, f"p{i}"), exist_ok=True)
+        imports = f'with "../p{i + 1}/p{i + 1}";\n' if i < count else ""
+        write(os.path.join(directory, f"p{i}", f"p{i}.vdx"),
+              f'{imports}project P{i} is\n   for Source_Dirs use ();\nend P{i};\n')
+
+
+def cycle(directory, count):
+    for i in range(1, count + 1):
+        following = i % count + 1
+        write(os.path.join(directory, f"c{i}.vdx"),
+              f'with "c{following}";\nproject C{i} is\nend C{i};\n')
+
+
+def main():
+    kind, target = sys.argv[1], sys.argv[2]
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    {"big": lambda: big(target), "long-line": lambda: long_line(target, False),
+     "long-line-error": lambda: long_line(target, True), "long-string": lambda: long_string(target),
+     "parentheses": lambda: parentheses(target, count), "chain": lambda: chain(target, count),
+     "cycle": lambda: cycle(target, count)}[kind]()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

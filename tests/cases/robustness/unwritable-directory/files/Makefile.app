@@ -1,0 +1,1 @@
+# the Makefile of an earlier run
