@@ -54,12 +54,12 @@ def project_text(i, count):
         f'   Tag := external ("{me.upper()}_TAG", "t{i}");',
         "",
         f'   Unit_Name := "unit_{i:05d}";',
-        '   Common_Flags := ("-g", "-gnatwa");',
+        '   Common_Flags := ("-g", "-Wall");',
     ]
     if first:
         lines.append(f"   Flags := Common_Flags & {first}.Common_Flags;")
     else:
-        lines.append('   Flags := Common_Flags & ("-gnaty");')
+        lines.append('   Flags := Common_Flags & ("-Wextra");')
     lines += [
         "",
         '   for Languages use ("Ada", "C", "C++");',
@@ -90,7 +90,7 @@ def project_text(i, count):
         '      Optimize := ("-O2", "-fomit-frame-pointer");',
         "      case Mode is",
         '         when "debug" =>',
-        '            for Default_Switches ("ada") use Flags & ("-O0", "-gnata");',
+        '            for Default_Switches ("ada") use Flags & ("-O0", "-g3");',
         '            for Default_Switches ("c") use ("-g", "-O0");',
         '         when "release" =>',
         '            for Default_Switches ("ada") use Flags & Optimize;',

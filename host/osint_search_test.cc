@@ -319,7 +319,7 @@ TEST_F(OsintSearch, TheCacheRemembersLookupsOnlyWhileOn) {
 
 TEST_F(OsintSearch, TryDirectoryRefusesConfigurationFiles) {
   try {
-    Osint::Try_Directory(Name("gnat.adc"), Osint::File_Kind::CONFIG, 0);
+    Osint::Try_Directory(Name("settings.cfg"), Osint::File_Kind::CONFIG, 0);
     ADD_FAILURE() << "no error raised";
   } catch (const Types::Internal_Error& e) {
     EXPECT_EQ("osint:1472", e.Message);
