@@ -1,6 +1,9 @@
 // Make names and the writers every Makefile line passes through; the values
 // known at generation time and the classification of source files.
+#include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "bld.h"
 #include "bld_internal.h"
@@ -258,15 +261,56 @@ Source_Kind Classify_Source(Namet::Name_Ref file) {
 // ---------------------------------------------------------------------------
 // Name tables
 
-bool Holds_Name(const Table<Namet::Name_Ref>& table, Namet::Name_Ref name) {
-  for (int32_t i = table.First(); i <= table.Last(); i++) {
-    if (table[i] == name) return true;
+// A name table can grow to hundreds of thousands of entries (one per file
+// with its own switches), so membership is answered by a hash set kept
+// beside each table, of the names of its entries up to Indexed_Last. The
+// tables only grow through Add_Name_Once, so a table whose last entry lies
+// below Indexed_Last has been reset since and its set is started again.
+namespace {
+
+struct Name_Index {
+  const Table<Namet::Name_Ref>* Indexed_Table = nullptr;
+  int32_t Indexed_Last = 0;
+  std::unordered_set<Namet::Name_Ref> Names;
+};
+
+// The indexes, one per table asked about; built on first use.
+std::vector<Name_Index>& Name_Indexes() {
+  static std::vector<Name_Index> indexes;
+  return indexes;
+}
+
+// The table's index, brought up to its last entry.
+Name_Index& Index_Of(const Table<Namet::Name_Ref>& table) {
+  std::vector<Name_Index>& indexes = Name_Indexes();
+  auto found = std::find_if(indexes.begin(), indexes.end(),
+                            [&](const Name_Index& index) { return index.Indexed_Table == &table; });
+  if (found == indexes.end()) {
+    indexes.push_back(Name_Index{&table, table.First() - 1, {}});
+    found = indexes.end() - 1;
   }
-  return false;
+  Name_Index& index = *found;
+  if (table.Last() < index.Indexed_Last) {
+    index.Names.clear();
+    index.Indexed_Last = table.First() - 1;
+  }
+  for (int32_t i = index.Indexed_Last + 1; i <= table.Last(); i++) {
+    index.Names.insert(table[i]);
+  }
+  index.Indexed_Last = table.Last();
+  return index;
+}
+
+}  // namespace
+
+bool Holds_Name(const Table<Namet::Name_Ref>& table, Namet::Name_Ref name) {
+  return Index_Of(table).Names.count(name) != 0;
 }
 
 void Add_Name_Once(Table<Namet::Name_Ref>& table, Namet::Name_Ref name) {
-  if (!Holds_Name(table, name)) table.Add_Item(name);
+  if (Holds_Name(table, name)) return;
+  table.Add_Item(name);
+  Index_Of(table);
 }
 
 }  // namespace Bld

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bld.h"
+#include "bld_internal.h"
 #include "makegen_test_support.h"
 #include "prj_tree.h"
 
@@ -168,6 +169,29 @@ TEST_F(BldNames, StaticTextGrowsByDoubling) {
   EXPECT_EQ(40, Bld::Static_Text.Capacity());
   Bld::Append_Static_Name(Name_Of("Name"));
   EXPECT_EQ("abc" + std::string(25, 'x') + "Name", Bld::Static_Text.View());
+}
+
+// Each table answers for its own entries only, and a reset table has
+// forgotten every name it held, even when refilled past its old length.
+TEST_F(BldNames, NameTablesHoldEachNameOnceUntilReset) {
+  const auto entries = [](const Table<Namet::Name_Ref>& table) {
+    std::string text;
+    for (int32_t i = table.First(); i <= table.Last(); i++) text += Namet::Text_Of(table[i]) + " ";
+    return text;
+  };
+  Bld::Add_Name_Once(Bld::Switches, Name_Of("a.c"));
+  Bld::Add_Name_Once(Bld::Switches, Name_Of("b.c"));
+  Bld::Add_Name_Once(Bld::Switches, Name_Of("a.c"));
+  EXPECT_EQ("a.c b.c ", entries(Bld::Switches));
+  EXPECT_FALSE(Bld::Holds_Name(Bld::Variable_Names, Name_Of("a.c")));
+
+  Bld::Switches.Reset();
+  EXPECT_FALSE(Bld::Holds_Name(Bld::Switches, Name_Of("a.c")));
+  for (const char* file : {"b.c", "c.c", "a.c", "b.c"}) {
+    Bld::Add_Name_Once(Bld::Switches, Name_Of(file));
+  }
+  EXPECT_EQ("b.c c.c a.c ", entries(Bld::Switches));
+  EXPECT_TRUE(Bld::Holds_Name(Bld::Switches, Name_Of("c.c")));
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Nam
 }
 
 // The first declaration of the variable `name` in the scope (an N_PROJECT or
-// an N_PACKAGE_DECLARATION), or 0.
-inline Prj::Tree::Node_Ref Variable_Named(Prj::Tree::Node_Ref scope, Namet::Name_Ref name) {
-  Prj::Tree::Node_Ref variable = Prj::Tree::Scope_First_Variable(scope);
-  while (variable != Prj::Tree::Empty_Node && Prj::Tree::Node_Name(variable) != name) {
-    variable = Prj::Tree::Variable_Next(variable);
-  }
-  return variable;
-}
+// an N_PACKAGE_DECLARATION), or 0. Answered from an index of the scope's
+// variable chain, which follows the chain as declarations are put before
+// its head.
+Prj::Tree::Node_Ref Variable_Named(Prj::Tree::Node_Ref scope, Namet::Name_Ref name);
+
+// Forgets every scope's index, for a project tree that is about to be built
+// again from empty.
+void Forget_Variable_Indexes();
 
 // The string type `name` among the project's types, or 0.
 inline Prj::Tree::Node_Ref String_Type_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {

@@ -278,6 +278,7 @@ void Start_Up() {
   Packages_Filter = nullptr;
   Last_Read_Unreadable = false;
   Exception_Raised = false;
+  Prj::Lookup::Forget_Variable_Indexes();
 }
 
 bool Exception_Was_Raised() { return Exception_Raised; }
@@ -285,6 +286,9 @@ bool Exception_Was_Raised() { return Exception_Raised; }
 Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
                            const std::vector<std::string>* packages_filter, bool keep_comments) {
   Exception_Raised = false;
+  // The tree may have been emptied since the last load, and its node numbers
+  // given to other nodes.
+  Prj::Lookup::Forget_Variable_Indexes();
   std::string current_directory = Current_Directory();
   if (current_directory.back() != '/') current_directory += Osint::Host.Directory_Separator;
   Packages_Filter = packages_filter;
