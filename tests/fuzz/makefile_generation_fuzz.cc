@@ -22,6 +22,7 @@
 #include "bld.h"
 #include "console.h"
 #include "errutil.h"
+#include "fuzz_parse_support.h"
 #include "host_test_support.h"
 #include "makefile_writer.h"
 #include "namet.h"
@@ -96,29 +97,9 @@ Namet::Name_Ref Enter(std::string_view text) {
   return Namet::Lookup_Or_Enter();
 }
 
-// Empties every table that one input fills, so that a long run neither grows
-// nor carries state from one input to the next.
+// Empties every table that one input fills.
 void Start_Up_For_Input() {
-  Sinput::Initialize();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-  Tokens::Start_Up();
-  Errutil::Reset_Messages();
-  Project_Source_Input::Start_Up();
-  Project_Scanner::Start_Up();
-  Prj::Com::Start_Up_Data();
-  Prj::Start_Up_Data();
-  Prj::Attr::Start_Up_Data();
-  Prj::Tree::Start_Up_Data();
-  Prj::Initialize_Project_Data();
-  Prj::Strt::Start_Up();
-  Prj::Part::Start_Up();
+  Fuzz_Support::Reset_Parse_Units();
   Makefile_Writer::Initialize();
   Bld::Start_Up();
   Options::Quiet = true;

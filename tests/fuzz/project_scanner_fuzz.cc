@@ -11,6 +11,7 @@
 #include <string>
 
 #include "errutil.h"
+#include "fuzz_support.h"
 #include "host_test_support.h"
 #include "namet.h"
 #include "options.h"
@@ -61,21 +62,9 @@ void Set_Options(uint8_t selector) {
   }
 }
 
-// Empties every table that one input fills, so that a long run neither grows
-// nor carries state from one input to the next.
+// Empties every table that one input fills.
 void Start_Up_For_Input() {
-  Sinput::Initialize();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-  Tokens::Start_Up();
-  Errutil::Reset_Messages();
-  Project_Source_Input::Start_Up();
+  Fuzz_Support::Reset_Scan_Units();
 }
 
 // Scans the current file to its end; every token but the last consumes

@@ -1,0 +1,34 @@
+// Reset shared by the fuzz targets: it empties the tables that one input
+// fills, so that a long run neither grows nor carries state from one input
+// to the next.
+#pragma once
+
+#include "errutil.h"
+#include "namet.h"
+#include "project_source_input.h"
+#include "sinput.h"
+#include "snames.h"
+#include "stringt.h"
+#include "tokens.h"
+#include "uintp.h"
+#include "urealp.h"
+
+namespace Fuzz_Support {
+
+// Source buffers, names, strings, numbers, tokens and messages.
+inline void Reset_Scan_Units() {
+  Sinput::Initialize();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
+  Stringt::Start_Up_Data();
+  Uintp::Start_Up_Data();
+  Uintp::Set_Up();
+  Uintp::Start_Up();
+  Urealp::Start_Up();
+  Urealp::Set_Up();
+  Tokens::Start_Up();
+  Errutil::Reset_Messages();
+  Project_Source_Input::Start_Up();
+}
+
+}  // namespace Fuzz_Support
