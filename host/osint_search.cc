@@ -257,12 +257,17 @@ std::string Read_Path_File(std::string_view prefix, std::string_view file_name,
   for (char& c : *text) {
     if (static_cast<unsigned char>(c) <= ' ') c = List_Separator();
   }
+  // The list keeps its separators as read, empty items included; only the
+  // relative items change, so a list of absolute items comes back as read.
   std::string result;
-  Start_Path_Items(*text);
-  while (std::optional<std::string> item = Next_Path_Item(*text)) {
-    if (!Is_Absolute_Path(*item)) result += prefix;
-    result += *item;
+  size_t start = 0;
+  while (start < text->size()) {
+    const size_t end = text->find(List_Separator(), start);
+    const std::string_view item = std::string_view(*text).substr(start, end - start);
+    if (!item.empty() && !Is_Absolute_Path(item)) result += prefix;
+    result += item;
     result += List_Separator();
+    start = end + 1;
   }
   return result;
 }

@@ -154,8 +154,21 @@ TEST_F(OsintSearch, AnEmptyDirectoryNameStops) {
 TEST_F(OsintSearch, ReadPathFilePutsRelativeItemsUnderThePrefix) {
   const std::string prefix = Dir("kit");
   Write_Temp_File("kit/paths", "rel /abs\n\tsub/dir\r\n");
-  EXPECT_EQ(prefix + "rel:/abs:" + prefix + "sub/dir:", Osint::Read_Path_File(prefix, "paths", "dflt"));
-  EXPECT_EQ("dflt", Osint::Read_Path_File(prefix, "missing", "dflt"));
+  Write_Temp_File("kit/absolute", "/a\n\n/b\n");
+  struct Case {
+    const char* file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Separators stay as read: blanks and line ends each become one.
+      {"paths", prefix + "rel:/abs::" + prefix + "sub/dir:::"},
+      {"absolute", "/a::/b::"},
+      {"missing", "dflt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(c.expected, Osint::Read_Path_File(prefix, c.file, "dflt"));
+  }
 }
 
 TEST_F(OsintSearch, RuntimeDirFindsThePathFileOrTheSubdirectory) {
@@ -163,7 +176,7 @@ TEST_F(OsintSearch, RuntimeDirFindsThePathFileOrTheSubdirectory) {
   Write_Temp_File("rts1/ada_source_path", "adainclude\n");
   const std::string with_dir = Dir("rts2");
   Dir("rts2/adalib");
-  EXPECT_EQ(with_file + "adainclude:", Osint::Runtime_Dir(with_file, true).value_or("<none>"));
+  EXPECT_EQ(with_file + "adainclude::", Osint::Runtime_Dir(with_file, true).value_or("<none>"));
   EXPECT_EQ(with_dir + "adalib", Osint::Runtime_Dir(with_dir.substr(0, with_dir.size() - 1), false)
                                      .value_or("<none>"));
   EXPECT_FALSE(Osint::Runtime_Dir(with_dir, true).has_value());
