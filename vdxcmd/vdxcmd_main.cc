@@ -9,6 +9,7 @@
 #include "namet.h"
 #include "options.h"
 #include "osint.h"
+#include "tree_io.h"
 #include "types.h"
 #include "vdxcmd.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     Types::Start_Up_Data();
     Options::Start_Up_Data();
     Namet::Start_Up_Data();
+    Tree_IO::Start_Up_Data();
     Osint::Start_Up_Data();
     Osint::Start_Up();
     Fmap::Start_Up();
