@@ -70,7 +70,7 @@ TEST_F(PrjEnvLookup, UnitBodyFileNamePrefersBodiesAndLaterUnits) {
       {"pkg", false, "pkg.adb"},              // body before spec
       {"pkg", true, "/s/pkg.adb"},            //
       {"pkg.ads", false, "pkg.ads"},          // by file name
-      {"spec_only", false, "spec_only.ads"},  // name with the spec suffix
+      {"spec_only", false, "spec_only.ads"},  // name ending in Spec_Suffix
       {"spec_only", true, "/s/spec_only.ads"},
       {"other", false, "other.adb"},  // name with the body suffix
       {"missing", false, ""},
@@ -119,8 +119,8 @@ TEST_F(PrjEnvLookup, UnitBodyPathNameStartsAtTheProjectsFirstBody) {
   constexpr Case Cases[] = {
       {"b", "/p/b.adb"},      // P's body, by the body suffix
       {"b.adb", "/p/b.adb"},  // P's body, by file name
-      {"b.ads", ""},          // the spec of a unit whose body is P's is not looked at
-      {"c", "/q/c.ads"},      // another project's spec, by the spec suffix
+      {"b.ads", ""},          // a unit spec file whose body is P's is not looked at
+      {"c", "/q/c.ads"},      // another project's unit spec file, by Spec_Suffix
       {"x.ads", ""},          // before P's first body
   };
   for (const Case& c : Cases) {
