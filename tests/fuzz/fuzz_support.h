@@ -3,6 +3,13 @@
 // to the next.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "errutil.h"
 #include "namet.h"
 #include "project_source_input.h"
@@ -29,6 +36,20 @@ inline void Reset_Scan_Units() {
   Tokens::Start_Up();
   Errutil::Reset_Messages();
   Project_Source_Input::Start_Up();
+}
+
+// Writes text to path whole; a failure ends the run, since the target could
+// not test what it meant to.
+inline void Write_File(const std::string& path, std::string_view text) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) std::abort();
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) std::abort();
+    written += size_t(n);
+  }
+  close(fd);
 }
 
 }  // namespace Fuzz_Support

@@ -48,16 +48,7 @@ std::string Directory;
 constexpr const char* Inputs[] = {"main.vdx", "a.vdx", "b.vdx"};
 
 void Write_File(std::string_view name, std::string_view text) {
-  const std::string path = Directory + "/" + std::string(name);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) std::abort();
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) std::abort();
-    written += size_t(n);
-  }
-  close(fd);
+  Fuzz_Support::Write_File(Directory + "/" + std::string(name), text);
 }
 
 // Removes whatever a run left in the scratch directory besides the inputs.

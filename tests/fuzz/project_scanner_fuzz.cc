@@ -30,15 +30,7 @@ namespace {
 std::string Input_Path;
 
 void Write_Input(const uint8_t* data, size_t size) {
-  int fd = open(Input_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) std::abort();
-  size_t written = 0;
-  while (written < size) {
-    ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) std::abort();
-    written += size_t(n);
-  }
-  close(fd);
+  Fuzz_Support::Write_File(Input_Path, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 void Set_Options(uint8_t selector) {
