@@ -75,7 +75,8 @@ bool Read_Whole_Array_Copy(Node_Ref attribute, Namet::Name_Ref declared, Node_Re
   if (!At(Token_Kind::TOK_IDENTIFIER)) return false;
 
   const Sinput::Position location = Tokens::Token_Position;
-  const Node_Ref source = Prj::Tree::Find_Imported_Or_Extended(project, Tokens::Current_Token_Name);
+  const Prj::Lookup::Named_Project named = Prj::Lookup::Project_Named(project, Tokens::Current_Token_Name);
+  Node_Ref source = named.Project;
   if (source == Empty_Node) {
     Errutil::Report_Error("unknown project", location);
     Scan();
@@ -95,6 +96,7 @@ bool Read_Whole_Array_Copy(Node_Ref attribute, Namet::Name_Ref declared, Node_Re
       Report("not the same package as " + Prj::Lookup::Text_Of(package_name), Tokens::Token_Position);
       return false;
     }
+    source = Prj::Lookup::Project_For_Package(named, package_name);
     source_package = Prj::Lookup::Package_Named(source, package_name);
     if (source_package == Empty_Node) {
       Report_Names("package % not declared in project %", Tokens::Token_Position, package_name,
@@ -140,23 +142,10 @@ void Read_Renaming(Node_Ref project, Node_Ref package) {
   if (!At(Token_Kind::TOK_IDENTIFIER)) return;
 
   const Namet::Name_Ref renamed_name = Tokens::Current_Token_Name;
-  Node_Ref renamed = Empty_Node;
-  for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
-       with = Prj::Tree::Import_Next(with)) {
-    const Node_Ref imported = Prj::Tree::Import_Project_Unless_Limited(with);
-    if (imported != Empty_Node && Prj::Tree::Node_Name(imported) == renamed_name) {
-      renamed = imported;
-      break;
-    }
-  }
+  const Prj::Lookup::Named_Project named = Prj::Lookup::Project_Named(project, renamed_name);
+  Node_Ref renamed = named.Project;
   if (renamed == Empty_Node) {
-    const Node_Ref extended =
-        Prj::Tree::Declaration_Extended_Project(Prj::Tree::Project_Declaration_Node(project));
-    if (extended != Empty_Node && Prj::Tree::Node_Name(extended) == renamed_name) {
-      renamed = extended;
-    } else {
-      Report_Names("% is not an imported or extended project", Tokens::Token_Position, renamed_name);
-    }
+    Report_Names("% is not an imported or extended project", Tokens::Token_Position, renamed_name);
   }
   Prj::Tree::Set_Package_Renamed_Project(package, renamed);
 
@@ -169,8 +158,13 @@ void Read_Renaming(Node_Ref project, Node_Ref package) {
   const Namet::Name_Ref name = Prj::Tree::Node_Name(package);
   if (Tokens::Current_Token_Name != name) {
     Errutil::Report_Error("not the same package name", Tokens::Token_Position);
-  } else if (renamed != Empty_Node && Prj::Lookup::Package_Named(renamed, name) == Empty_Node) {
-    Report(Quoted(name) + " is not a package declared by the project", Tokens::Token_Position);
+  } else if (renamed != Empty_Node) {
+    // The package is renamed from the project that declares it.
+    renamed = Prj::Lookup::Project_For_Package(named, name);
+    Prj::Tree::Set_Package_Renamed_Project(package, renamed);
+    if (Prj::Lookup::Package_Named(renamed, name) == Empty_Node) {
+      Report(Quoted(name) + " is not a package declared by the project", Tokens::Token_Position);
+    }
   }
   Scan();
 }

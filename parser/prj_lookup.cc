@@ -1,6 +1,7 @@
 // The index behind Variable_Named: a project or package may declare a
 // great many variables, and every declaration and every reference asks for
-// one of them by name.
+// one of them by name. Also the projects that names reach through with and
+// extends clauses, redirected clauses included.
 #include "prj_lookup.h"
 
 #include <unordered_map>
@@ -24,6 +25,57 @@ struct Scope_Index {
 std::unordered_map<Node_Ref, Scope_Index>& Scope_Indexes() {
   static std::unordered_map<Node_Ref, Scope_Index> indexes;
   return indexes;
+}
+
+// The project that each redirected clause's file declares, by clause node.
+std::unordered_map<Node_Ref, Node_Ref>& Redirected_Clauses() {
+  static std::unordered_map<Node_Ref, Node_Ref> clauses;
+  return clauses;
+}
+
+Node_Ref Extended_Of(Node_Ref project) {
+  const Node_Ref declaration = Prj::Tree::Project_Declaration_Node(project);
+  return declaration == Empty_Node ? Empty_Node : Prj::Tree::Declaration_Extended_Project(declaration);
+}
+
+// The project that the clause's file declares.
+Node_Ref Declared_By_Clause(Node_Ref clause, Node_Ref imported) {
+  const auto found = Redirected_Clauses().find(clause);
+  return found == Redirected_Clauses().end() ? imported : found->second;
+}
+
+// The first project from Project down to Declared that `declares` accepts,
+// else Project.
+template <typename Declares>
+Node_Ref First_Declaring(const Named_Project& named, Declares declares) {
+  for (Node_Ref project = named.Project; project != Empty_Node; project = Extended_Of(project)) {
+    if (declares(project)) return project;
+    if (project == named.Declared) break;
+  }
+  return named.Project;
+}
+
+// Whether the items, or those of their case alternatives, hold a clause for
+// the attribute.
+bool Items_Declare_Attribute(Node_Ref first_item, Namet::Name_Ref attribute) {
+  for (Node_Ref item = first_item; item != Empty_Node; item = Prj::Tree::Item_Next(item)) {
+    const Node_Ref declaration = Prj::Tree::Item_Declaration(item);
+    if (declaration == Empty_Node) continue;
+    switch (Prj::Tree::Tree_Kind(declaration)) {
+      case Prj::Tree::N_ATTRIBUTE_DECLARATION:
+        if (Prj::Tree::Node_Name(declaration) == attribute) return true;
+        break;
+      case Prj::Tree::N_CASE_CONSTRUCTION:
+        for (Node_Ref alternative = Prj::Tree::Case_First_Item(declaration);
+             alternative != Empty_Node; alternative = Prj::Tree::Case_Item_Next(alternative)) {
+          if (Items_Declare_Attribute(Prj::Tree::First_Item(alternative), attribute)) return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 // Brings the index to the chain that now starts at Head. Declarations are
@@ -57,6 +109,49 @@ Node_Ref Variable_Named(Node_Ref scope, Namet::Name_Ref name) {
   return found == index.First_Declaration.end() ? Empty_Node : found->second;
 }
 
-void Forget_Variable_Indexes() { Scope_Indexes().clear(); }
+void Forget_Indexes() {
+  Scope_Indexes().clear();
+  Redirected_Clauses().clear();
+}
+
+void Remember_Redirected_Clause(Node_Ref clause, Node_Ref declared) {
+  Redirected_Clauses()[clause] = declared;
+}
+
+Named_Project Project_Named(Node_Ref project, Namet::Name_Ref name) {
+  for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
+       with = Prj::Tree::Import_Next(with)) {
+    const Node_Ref imported = Prj::Tree::Import_Project_Unless_Limited(with);
+    if (imported == Empty_Node) continue;
+    if (Prj::Tree::Node_Name(imported) == name) return Named_Project{imported, imported};
+    const Node_Ref declared = Declared_By_Clause(with, imported);
+    if (Prj::Tree::Node_Name(declared) == name) return Named_Project{imported, declared};
+  }
+  const Node_Ref extended = Extended_Of(project);
+  if (extended != Empty_Node && Prj::Tree::Node_Name(extended) == name) {
+    return Named_Project{extended, extended};
+  }
+  return Named_Project{};
+}
+
+Node_Ref Project_For_Variable(const Named_Project& named, Namet::Name_Ref variable) {
+  return First_Declaring(named, [variable](Node_Ref project) {
+    return Variable_Named(project, variable) != Empty_Node;
+  });
+}
+
+Node_Ref Project_For_Package(const Named_Project& named, Namet::Name_Ref package) {
+  return First_Declaring(named, [package](Node_Ref project) {
+    return Package_Named(project, package) != Empty_Node;
+  });
+}
+
+Node_Ref Project_For_Attribute(const Named_Project& named, Namet::Name_Ref attribute) {
+  return First_Declaring(named, [attribute](Node_Ref project) {
+    const Node_Ref declaration = Prj::Tree::Project_Declaration_Node(project);
+    return declaration != Empty_Node &&
+           Items_Declare_Attribute(Prj::Tree::First_Item(declaration), attribute);
+  });
+}
 
 }  // namespace Prj::Lookup

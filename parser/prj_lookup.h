@@ -48,9 +48,38 @@ inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Nam
 // its head.
 Prj::Tree::Node_Ref Variable_Named(Prj::Tree::Node_Ref scope, Namet::Name_Ref name);
 
-// Forgets every scope's index, for a project tree that is about to be built
-// again from empty.
-void Forget_Variable_Indexes();
+// Forgets every scope's index and every redirected clause, for a project
+// tree that is about to be built again from empty.
+void Forget_Indexes();
+
+// A with clause whose file was first read for an extension refers to the
+// last project of that extension in its place. Remembers `declared`, the
+// project that the clause's file declares, for such a clause.
+void Remember_Redirected_Clause(Prj::Tree::Node_Ref clause, Prj::Tree::Node_Ref declared);
+
+// A project reached by name through a project's with and extends clauses:
+// the project the clause refers to, and the project that the clause's file
+// declares. The two differ only for a redirected clause, where Project
+// extends Declared, directly or through other projects.
+struct Named_Project {
+  Prj::Tree::Node_Ref Project = Prj::Tree::Empty_Node;
+  Prj::Tree::Node_Ref Declared = Prj::Tree::Empty_Node;
+};
+
+// The project that `name` names for `project`: the first project imported
+// without "limited" whose name is `name`, or whose clause's file declares a
+// project of that name; else the extended project when it has that name.
+// Project is 0 when there is none.
+Named_Project Project_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name);
+
+// Through a redirected clause, a name stands for the whole chain from the
+// project referred to down to the declared one: each variable, package or
+// project-level attribute is taken from the first project of that chain
+// that declares it. These give that project, or Project when none declares
+// it; for a clause that was not redirected the chain is Project alone.
+Prj::Tree::Node_Ref Project_For_Variable(const Named_Project& named, Namet::Name_Ref variable);
+Prj::Tree::Node_Ref Project_For_Package(const Named_Project& named, Namet::Name_Ref package);
+Prj::Tree::Node_Ref Project_For_Attribute(const Named_Project& named, Namet::Name_Ref attribute);
 
 // The string type `name` among the project's types, or 0.
 inline Prj::Tree::Node_Ref String_Type_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {

@@ -29,6 +29,7 @@ Table<Import_Entry> Withs{"Prj.Part.Withs", "prj-part:89", 1, 10, 50};
 Table<Stack_Entry> Project_Stack{"Prj.Part.Project_Stack", "prj-part:105", 1, 10, 50};
 const std::vector<std::string>* Packages_Filter = nullptr;
 bool Last_Read_Unreadable = false;
+Prj::Tree::Node_Ref Last_Read_Stands_In_For = Prj::Tree::Empty_Node;
 
 namespace {
 
@@ -277,8 +278,9 @@ void Start_Up() {
   Reset_Import_Tables();
   Packages_Filter = nullptr;
   Last_Read_Unreadable = false;
+  Last_Read_Stands_In_For = Empty_Node;
   Exception_Raised = false;
-  Prj::Lookup::Forget_Variable_Indexes();
+  Prj::Lookup::Forget_Indexes();
 }
 
 bool Exception_Was_Raised() { return Exception_Raised; }
@@ -288,7 +290,7 @@ Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
   Exception_Raised = false;
   // The tree may have been emptied since the last load, and its node numbers
   // given to other nodes.
-  Prj::Lookup::Forget_Variable_Indexes();
+  Prj::Lookup::Forget_Indexes();
   std::string current_directory = Current_Directory();
   if (current_directory.back() != '/') current_directory += Osint::Host.Directory_Separator;
   Packages_Filter = packages_filter;
@@ -310,6 +312,7 @@ Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
 //                  IS declarative_items END name ";"
 Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_Kind from_extended) {
   Last_Read_Unreadable = false;
+  Last_Read_Stands_In_For = Empty_Node;
   const Namet::Name_Ref name_from_path = Project_Name_From(path_name);
   const std::string normalized_text = Normalize_Path(path_name);
   const Namet::Name_Ref normalized = Prj::Lookup::Name_Of_Text(normalized_text);
@@ -396,6 +399,7 @@ Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_
   Prj::Tree::Restore_Comment_Context(saved_comments);
   // Only this file counts, not the last one it imported.
   Last_Read_Unreadable = false;
+  Last_Read_Stands_In_For = Empty_Node;
   return project;
 }
 

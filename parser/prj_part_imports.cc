@@ -141,6 +141,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
     // A limited with may name a file being read, as long as the importer is
     // not the main project file.
     Node_Ref imported = Empty_Node;
+    Node_Ref stands_in_for = Empty_Node;
     if (entry.Is_Limited && Project_Stack.Top() > 1) {
       const Namet::Name_Ref again = Prj::Lookup::Name_Of_Text(Normalize_Path(path));
       for (int32_t stacked = 1; stacked <= Project_Stack.Top(); ++stacked) {
@@ -152,6 +153,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
     }
     if (imported == Empty_Node) {
       imported = Read_Project_File(path, false, kind);
+      stands_in_for = Last_Read_Stands_In_For;
       if (Last_Read_Unreadable) {
         Report_Name("project file { cannot be read", entry.Import_Location, Prj::Lookup::Name_Of_Text(path));
       }
@@ -166,6 +168,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
       }
     } else {
       Prj::Tree::Set_Referenced_Project(current, imported, entry.Is_Limited);
+      if (stands_in_for != Empty_Node) Prj::Lookup::Remember_Redirected_Clause(current, stands_in_for);
       Prj::Tree::Set_Node_Name(current, Prj::Tree::Node_Name(imported));
       Prj::Tree::Set_Node_Path(current, Prj::Lookup::Name_Of_Text(path));
     }
@@ -211,6 +214,7 @@ bool Already_Loaded(Namet::Name_Ref canonical_path, bool extended, Extension_Kin
       Errutil::Report_Error("cannot import an already extended project file", Tokens::Token_Position);
     } else {
       project = Last_Extension_Of(known);
+      if (project != known) Last_Read_Stands_In_For = known;
     }
   }
   return true;

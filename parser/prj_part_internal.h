@@ -61,6 +61,9 @@ class Int_Map {
 // Set by Read_Project_File: the file was found but could not be read. Its
 // callers report that where the file was named.
 extern bool Last_Read_Unreadable;
+// Set by Read_Project_File: the project of a file read before, when the
+// result is the last project of that project's extension instead; else 0.
+extern Prj::Tree::Node_Ref Last_Read_Stands_In_For;
 
 // The N_PROJECT registered for a canonical path name, or 0; every project
 // entered in Projects_By_Name is also entered here, so that finding a file

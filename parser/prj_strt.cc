@@ -170,15 +170,15 @@ Operand Read_Operand(Value_Kind kind, Node_Ref project, Node_Ref package) {
 // Resolves the prefix of an attribute reference of `count` name parts and
 // reads the attribute from the apostrophe.
 Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref package) {
-  Node_Ref referenced = Empty_Node;
+  Prj::Lookup::Named_Project named;
   Node_Ref referenced_package = package;
   int32_t first_attribute = 0;
   const Name_Part first = Names[1];
   if (count == 1) {
     const int32_t catalogue = Prj::Lookup::Catalogue_Package_Named(first.Part_Name);
     if (catalogue != 0) first_attribute = Prj::Attr::Packages[catalogue].Attribute_Chain_Start;
-    referenced = Prj::Tree::Find_Imported_Or_Extended(project, first.Part_Name);
-    if (referenced != Empty_Node) {
+    named = Prj::Lookup::Project_Named(project, first.Part_Name);
+    if (named.Project != Empty_Node) {
       first_attribute = 1;
       referenced_package = Empty_Node;
     } else if (first_attribute == 0) {
@@ -197,13 +197,16 @@ Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref packa
     const Name_Part last = Names[count];
     first_attribute = 1;
     referenced_package = Empty_Node;
-    referenced = Prj::Tree::Find_Imported_Or_Extended(project, whole);
-    if (referenced == Empty_Node) {
-      referenced = Prj::Tree::Find_Imported_Or_Extended(project, longer);
-      if (referenced == Empty_Node) {
+    named = Prj::Lookup::Project_Named(project, whole);
+    if (named.Project == Empty_Node) {
+      named = Prj::Lookup::Project_Named(project, longer);
+      if (named.Project == Empty_Node) {
         Report("unknown projects % or %", first.Part_Location, whole, longer);
       } else {
-        referenced_package = Prj::Lookup::Package_Named(referenced, last.Part_Name);
+        // The package, and so the project it is taken from.
+        named.Project = Prj::Lookup::Project_For_Package(named, last.Part_Name);
+        named.Declared = named.Project;
+        referenced_package = Prj::Lookup::Package_Named(named.Project, last.Part_Name);
         if (referenced_package == Empty_Node) {
           Report("package % not declared in project %", last.Part_Location, last.Part_Name, longer);
         } else {
@@ -213,14 +216,20 @@ Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref packa
       }
     }
   }
-  return Read_Attribute_Reference(first_attribute, referenced, referenced_package);
+  const Node_Ref reference = Read_Attribute_Reference(first_attribute, named.Project, referenced_package);
+  if (reference != Empty_Node && named.Project != named.Declared &&
+      Prj::Tree::Node_Name(reference) != Namet::Null_Name) {
+    Prj::Tree::Set_Referenced_Project(
+        reference, Prj::Lookup::Project_For_Attribute(named, Prj::Tree::Node_Name(reference)));
+  }
+  return reference;
 }
 
 // Resolves a variable reference of `count` name parts (`complete` False when
 // the dotted name broke off) and skips an index after it.
 Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project, Node_Ref package) {
   const Node_Ref reference = Prj::Tree::Create_Node(Prj::Tree::N_VARIABLE_REFERENCE);
-  Node_Ref referenced = Empty_Node;
+  Prj::Lookup::Named_Project named;
   Node_Ref referenced_package = Empty_Node;
   bool ok = complete;
   if (ok) {
@@ -228,8 +237,8 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
     Prj::Tree::Set_Node_Name(reference, last.Part_Name);
     if (count == 2) {
       referenced_package = Prj::Lookup::Package_Named(project, Names[1].Part_Name);
-      referenced = Prj::Tree::Find_Imported_Or_Extended(project, Names[1].Part_Name);
-      if (referenced != Empty_Node) {
+      named = Prj::Lookup::Project_Named(project, Names[1].Part_Name);
+      if (named.Project != Empty_Node) {
         referenced_package = Empty_Node;
       } else if (referenced_package == Empty_Node) {
         Report("unknown package or project %", Names[1].Part_Location, Names[1].Part_Name);
@@ -237,16 +246,17 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
       }
     } else if (count >= 3) {
       const Namet::Name_Ref longer = Joined_Name(1, count - 1);
-      referenced = Prj::Tree::Find_Imported_Or_Extended(project, longer);
-      if (referenced == Empty_Node) {
+      named = Prj::Lookup::Project_Named(project, longer);
+      if (named.Project == Empty_Node) {
         const Namet::Name_Ref shorter = Joined_Name(1, count - 2);
-        referenced = Prj::Tree::Find_Imported_Or_Extended(project, shorter);
-        if (referenced == Empty_Node) {
+        named = Prj::Lookup::Project_Named(project, shorter);
+        if (named.Project == Empty_Node) {
           Report("unknown projects % or %", Names[1].Part_Location, longer, shorter);
           ok = false;
         } else {
           const Name_Part package_part = Names[count - 1];
-          referenced_package = Prj::Lookup::Package_Named(referenced, package_part.Part_Name);
+          named.Project = Prj::Lookup::Project_For_Package(named, package_part.Part_Name);
+          referenced_package = Prj::Lookup::Package_Named(named.Project, package_part.Part_Name);
           if (referenced_package == Empty_Node) {
             Report("unknown package %", package_part.Part_Location, package_part.Part_Name);
             ok = false;
@@ -255,6 +265,9 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
       }
     }
     if (ok) {
+      const Node_Ref referenced = referenced_package == Empty_Node && named.Project != Empty_Node
+                                      ? Prj::Lookup::Project_For_Variable(named, last.Part_Name)
+                                      : named.Project;
       Prj::Tree::Set_Referenced_Project(reference, referenced);
       Prj::Tree::Set_Reference_Package(reference, referenced_package);
       Node_Ref declaration = Empty_Node;
