@@ -1,5 +1,6 @@
 # vdx_library(<name> [DEPENDS <lib>...]): a folder's static library from its
-# *.cc files (tests and mains excepted) and its unit-test binary from *_test.cc.
+# *.cc files (tests and mains excepted) and, when BUILD_TESTING is on, its
+# unit-test binary <name>_tests from *_test.cc, registered with ctest.
 function(vdx_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
@@ -22,7 +23,7 @@ function(vdx_library name)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
   endif()
-  if(test_sources)
+  if(test_sources AND BUILD_TESTING)
     add_executable(${name}_tests ${test_sources})
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)

@@ -71,7 +71,8 @@ TEST_F(CharSetsTest, LowerHalfIsTheSameInEverySet) {
     EXPECT_EQ('a', Lower('A'));
     EXPECT_EQ('7', Upper('7'));
     EXPECT_EQ('_', Upper('_'));
-    EXPECT_TRUE(Char_Sets::Identifier_Char['[']) << "the bracket notation opens identifiers";
+    EXPECT_TRUE(Char_Sets::Identifier_Char[static_cast<unsigned char>('[')])
+        << "the bracket notation opens identifiers";
     for (char c : std::string("!\"#$%&'()*+,-./:;<=>?@\\]^`{|}~ ")) {
       EXPECT_FALSE(Char_Sets::Identifier_Char[static_cast<unsigned char>(c)]) << c;
       EXPECT_EQ(c, Lower(static_cast<unsigned char>(c))) << "non-letters fold down to themselves";

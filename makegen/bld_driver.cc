@@ -44,18 +44,19 @@ constexpr std::string_view Usage_Lines[] = {
     "",
 };
 
-// A switch letter outside the set: nothing in the program handles it, so
-// the run ends with a report that names the error.
-[[noreturn]] void Stop_Invalid_Switch(char letter) {
+// A switch letter outside the set ends the run with status 1 and a report
+// that names the argument as typed and the error.
+[[noreturn]] void Stop_Invalid_Switch(std::string_view argument) {
   Console::Use_Error_Stream();
   Osint::Put_Tool_Name();
-  Console::Put_Text(": unhandled error INVALID_SWITCH: -");
-  Console::Put_Char(letter);
+  Console::Put_Text(": invalid switch \"");
+  Console::Put_Text(argument);
+  Console::Put_Text("\" (INVALID_SWITCH); -h lists the switches");
   Console::End_Line();
   Osint::Exit_With_Code(Osint::Exit_Code::E_NO_COMPILE);
 }
 
-void Take_Switch(char letter) {
+void Take_Switch(char letter, std::string_view argument) {
   switch (letter) {
     case 'h': Show_Usage(); break;
     case 'q': Options::Quiet = true; break;
@@ -64,7 +65,7 @@ void Take_Switch(char letter) {
       Show_Banner();
       break;
     case 'R': Recursive = false; break;
-    default: Stop_Invalid_Switch(letter);
+    default: Stop_Invalid_Switch(argument);
   }
 }
 
@@ -72,7 +73,7 @@ void Take_Switch(char letter) {
 void Scan_Switches(const std::vector<std::string_view>& arguments) {
   for (std::string_view argument : arguments) {
     if (argument.empty() || argument[0] != '-') continue;
-    for (char letter : argument.substr(1)) Take_Switch(letter);
+    for (char letter : argument.substr(1)) Take_Switch(letter, argument);
   }
 }
 

@@ -75,11 +75,18 @@ def run(case_dir, vdx2make, vdxcmd):
     return failures
 
 
+def absolute(program):
+    """The command runs in another directory: a program named by a relative
+    path is named from here; a plain name is left to the PATH search."""
+    return os.path.abspath(program) if os.sep in program else program
+
+
 def main():
     if len(sys.argv) != 4:
         sys.stderr.write("usage: run_case.py CASE_DIR VDX2MAKE VDXCMD\n")
         return 2
-    return 1 if run(*sys.argv[1:]) else 0
+    case_dir, vdx2make, vdxcmd = sys.argv[1:]
+    return 1 if run(os.path.abspath(case_dir), absolute(vdx2make), absolute(vdxcmd)) else 0
 
 
 if __name__ == "__main__":
