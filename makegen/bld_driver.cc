@@ -134,13 +134,14 @@ Namet::Name_Ref Enter_Name(std::string_view text) {
                                                           : Osint::Exit_Code::E_FATAL);
 }
 
-// Errors found while the Makefiles were written: list them and take back
-// every Makefile of the run.
+// Errors found while the Makefiles were written: take back every Makefile
+// of the run, then list the errors. The Makefiles go first because a
+// console that cannot be written ends the run at its first line.
 [[noreturn]] void Stop_After_Walk() {
+  Makefile_Writer::Remove_Created_Makefiles();
   if (!Options::Verbose) Console::End_Line();
   Errutil::Print_Messages("project");
   Console::End_Line();
-  Makefile_Writer::Remove_Created_Makefiles();
   Prj::Com::Failure_Hook("no Makefile created", "", "");
   Osint::Exit_With_Code(Osint::Exit_Code::E_FATAL);
 }
