@@ -150,15 +150,49 @@ bool Write_All(int descriptor, std::string_view text) {
   return true;
 }
 
+// The name as passed, with each control character in the bracket notation
+// of the project files, so that the name stands on one line of a message.
+std::string Visible_Name() {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : Open_Name) {
+    unsigned char code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) {
+      shown += c;
+      continue;
+    }
+    shown += "[\"";
+    shown += Hex[code >> 4];
+    shown += Hex[code & 0xF];
+    shown += "\"]";
+  }
+  return shown;
+}
+
+// A line of the file ends at its line feed and nowhere else: a line feed,
+// carriage return or NUL within it would let a value or a path start make
+// text of its own, so the Makefile is not written at all.
+void Check_Line(std::string_view text, int32_t line_number) {
+  static constexpr std::string_view Breaking("\n\r\0", 3);
+  static constexpr std::string_view What[] = {"a line feed", "a carriage return",
+                                              "a NUL character"};
+  size_t found = text.find_first_of(Breaking);
+  if (found == std::string_view::npos) return;
+  std::string where = "\": line " + std::to_string(line_number) + " would hold ";
+  Stop("cannot write \"" + Visible_Name(), where, What[Breaking.find(text[found])]);
+}
+
 // The kept lines as the file holds them: omitted lines absent, one trailing
 // backslash of each line dropped so that no line continues the next.
 std::string Buffered_Text() {
   std::string text;
+  int32_t line_number = 0;
   for (Line_Position position = 1; position < Current_Line; position++) {
     const Line_Record& line = Lines[size_t(position - 1)];
     if (line.Omitted) continue;
     std::string_view kept = Text_Of(line);
     if (!kept.empty() && kept.back() == '\\') kept.remove_suffix(1);
+    Check_Line(kept, ++line_number);
     text += kept;
     text += '\n';
   }

@@ -43,7 +43,8 @@ void Drop_Lines_From(Line_Position position);
 void Omit_Line(Line_Position position);
 
 // Writes the kept lines (one trailing backslash of each dropped), closes
-// the file and puts it in place.
+// the file and puts it in place. A kept line holding a line feed, a carriage
+// return or a NUL stops the run before anything is written.
 void Finish_Makefile();
 
 // Deletes every Makefile created in this run, the open one included.

@@ -255,6 +255,53 @@ TEST_F(MakefileWriterDeathTest, DirectoryOfTheMakefilesNameCannotBeCreated) {
   EXPECT_EQ("Makefile.d\n", Directory_Listing(dir.Path));
 }
 
+TEST_F(MakefileWriterDeathTest, LineBreakOrNulInALineStopsAndWritesNothing) {
+  struct Case {
+    std::string_view text, message;
+  };
+  constexpr Case Cases[] = {
+      {std::string_view("a\nb"), "line 3 would hold a line feed"},
+      {std::string_view("a\r"), "line 3 would hold a carriage return"},
+      {std::string_view("\0", 1), "line 3 would hold a NUL character"},
+      // The trailing backslash is dropped before the line is looked at.
+      {std::string_view("x\n\\"), "line 3 would hold a line feed"},
+  };
+  std::ofstream(dir / "Makefile.c") << "from an earlier run\n";
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EXIT(
+        {
+          MW::Open_Makefile(dir / "Makefile.c");
+          Line("one");
+          Line("omitted\n");
+          MW::Omit_Line(2);
+          Line("two");
+          Line(c.text);
+          MW::Finish_Makefile();
+        },
+        testing::ExitedWithCode(4),
+        testing::HasSubstr("vdx2make: cannot write \"" + (dir / "Makefile.c") + "\": " +
+                           std::string(c.message) + "\n"));
+    // No temporary file, and the file of that name is the earlier one.
+    EXPECT_EQ("Makefile.c\n", Directory_Listing(dir.Path));
+    EXPECT_EQ("from an earlier run\n", File_Text(dir / "Makefile.c"));
+  }
+}
+
+TEST_F(MakefileWriterDeathTest, NameInTheStopMessageShowsControlCharactersAsCodes) {
+  std::filesystem::create_directory(dir / "a\nb\tc");
+  EXPECT_EXIT(
+      {
+        MW::Open_Makefile(dir / "a\nb\tc/Makefile.d");
+        Line("# " + MW::Makefile_Name());
+        MW::Finish_Makefile();
+      },
+      testing::ExitedWithCode(4),
+      testing::HasSubstr("vdx2make: cannot write \"" + dir.Path +
+                         "/a[\"0A\"]b[\"09\"]c/Makefile.d\": line 1 would hold a line feed\n"));
+  EXPECT_EQ("", Directory_Listing(dir.Path + "/a\nb\tc"));
+}
+
 TEST_F(MakefileWriter, NothingIsOnDiskBeforeTheMakefileIsFinished) {
   // The longest name a directory entry can have is written like any other.
   std::string name = "Makefile." + std::string(255 - 9, 'x');

@@ -52,4 +52,18 @@ inline void Write_File(const std::string& path, std::string_view text) {
   close(fd);
 }
 
+// The whole content of a file; a file that cannot be read ends the run.
+inline std::string Read_File(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::abort();
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) != 0;) {
+    if (n < 0) std::abort();
+    text.append(chunk, size_t(n));
+  }
+  close(fd);
+  return text;
+}
+
 }  // namespace Fuzz_Support

@@ -3,7 +3,8 @@
 // they parse without errors, the tree is walked and every Makefile written,
 // as vdx2make does after parsing. Generation must end without a crash, an
 // internal error, a hang, a leak or a read outside a text; the errors it
-// reports about references are fine. Inputs holding '/' are skipped, so that
+// reports about references are fine. No line of a written Makefile may hold
+// a control character other than tab. Inputs holding '/' are skipped, so that
 // no project is looked for, and no Makefile written, outside the scratch
 // directory; so are inputs with a name too long for a Makefile's file name,
 // which end the program by design ("cannot create").
@@ -51,8 +52,8 @@ void Write_File(std::string_view name, std::string_view text) {
   Fuzz_Support::Write_File(Directory + "/" + std::string(name), text);
 }
 
-// Removes whatever a run left in the scratch directory besides the inputs.
-void Remove_Outputs() {
+// What a run left in the scratch directory besides the inputs.
+std::vector<std::string> Output_Names() {
   std::vector<std::string> names;
   if (DIR* stream = opendir(Directory.c_str())) {
     while (const dirent* entry = readdir(stream)) {
@@ -64,7 +65,24 @@ void Remove_Outputs() {
     }
     closedir(stream);
   }
-  for (const std::string& name : names) unlink((Directory + "/" + name).c_str());
+  return names;
+}
+
+void Remove_Outputs() {
+  for (const std::string& name : Output_Names()) unlink((Directory + "/" + name).c_str());
+}
+
+// Every written line ends at its line feed and holds no other control
+// character but tab, so a value can never start make text of its own.
+void Check_Written_Lines() {
+  for (const std::string& name : Output_Names()) {
+    const std::string text = Fuzz_Support::Read_File(Directory + "/" + name);
+    if (!text.empty() && text.back() != '\n') __builtin_trap();
+    for (char c : text) {
+      const unsigned char code = static_cast<unsigned char>(c);
+      if ((code < 32 && c != '\t' && c != '\n') || code == 127) __builtin_trap();
+    }
+  }
 }
 
 void Drop_Line(std::string_view) {}
@@ -131,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bld::Main_Language_Name = Enter("main_language");
     Bld::Cpp_Name = Enter("c++");
     Bld::Write_Project_Makefile(root);
+    Check_Written_Lines();
   }
   Remove_Outputs();
   return 0;
