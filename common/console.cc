@@ -48,7 +48,10 @@ void Switch_To(int fd) {
 
 }  // namespace
 
-void Start_Up() { std::signal(SIGPIPE, SIG_IGN); }
+void Start_Up() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void Put_Char(char c) {
   if (Column == Max_Line + 1) End_Line();

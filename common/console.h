@@ -9,8 +9,9 @@ namespace Console {
 
 using Line_Hook_Procedure = void (*)(std::string_view line);
 
-// Start-up: a closed pipe must show as a failed write, not end the process
-// by signal, so SIGPIPE is ignored from here on.
+// Start-up: a closed pipe or a file grown past the process's size limit
+// must show as a failed write, not end the process by signal, so SIGPIPE
+// and SIGXFSZ are ignored from here on.
 void Start_Up();
 
 void Put_Char(char c);

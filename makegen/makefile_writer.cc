@@ -3,9 +3,11 @@
 #include "makefile_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,20 +124,83 @@ bool Can_Create(const std::string& name) {
   return access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
+// The signals on which the temporary file being written is removed before
+// the program ends by the same signal.
+constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file that exists while a Makefile is written, and the name
+// the signal handler removes: set and cleared only while the interrupt
+// signals are held back, so the handler sees either no file or its name.
+std::string Temporary_Name;
+std::atomic<const char*> Pending_Temporary{nullptr};
+
+extern "C" void Remove_Temporary_And_Reraise(int signal_number) {
+  const char* temporary = Pending_Temporary.load();
+  if (temporary != nullptr) unlink(temporary);
+  // The handler ran with SA_RESETHAND: the default action is back, and the
+  // signal, held back until the handler returns, then ends the program.
+  raise(signal_number);
+}
+
+// Installs the handler on each interrupt signal that is not ignored (a run
+// started to ignore one keeps ignoring it).
+void Catch_Interrupt_Signals() {
+  struct sigaction action {};
+  action.sa_handler = Remove_Temporary_And_Reraise;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : Interrupt_Signals) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : Interrupt_Signals) {
+    struct sigaction previous {};
+    if (sigaction(signal_number, nullptr, &previous) != 0) continue;
+    if (previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+sigset_t Hold_Interrupts() {
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signal_number : Interrupt_Signals) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  return previous;
+}
+
+void Release_Interrupts(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
 // Creates a fresh temporary file in the directory of Name, under a short
-// name of its own so that any name that can be created can be written;
-// returns its descriptor, or -1 with errno set.
-int Create_Temporary(const std::string& name, std::string& temporary_name) {
+// name of its own so that any name that can be created can be written, and
+// records it for the signal handler; returns its descriptor, or -1 with
+// errno set.
+int Create_Temporary(const std::string& name) {
   size_t slash = name.rfind('/');
   std::string base = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
                      ".vdx2make." + std::to_string(getpid());
   for (int attempt = 0; attempt < 100; attempt++) {
-    temporary_name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    Temporary_Name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    sigset_t previous = Hold_Interrupts();
     int descriptor =
-        open(temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        open(Temporary_Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int error = errno;
+    if (descriptor >= 0) Pending_Temporary.store(Temporary_Name.c_str());
+    Release_Interrupts(previous);
+    errno = error;
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
+}
+
+// Renames the temporary file to Name when Keep, removes it otherwise; false
+// with errno set when the rename fails (the file is then removed).
+bool Put_Temporary_In_Place(const std::string& name, bool keep) {
+  sigset_t previous = Hold_Interrupts();
+  bool done = keep && rename(Temporary_Name.c_str(), name.c_str()) == 0;
+  int error = errno;
+  if (!done) unlink(Temporary_Name.c_str());
+  Pending_Temporary.store(nullptr);
+  Release_Interrupts(previous);
+  errno = error;
+  return done;
 }
 
 bool Write_All(int descriptor, std::string_view text) {
@@ -211,8 +276,7 @@ void Write_Buffered_Lines() {
   if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: flushing before end of line: ");
   std::string text = Buffered_Text();
   Start_At_Line_1();
-  std::string temporary_name;
-  int descriptor = Create_Temporary(Open_Name, temporary_name);
+  int descriptor = Create_Temporary(Open_Name);
   bool done = descriptor >= 0 && Write_All(descriptor, text);
   int error = errno;
   if (descriptor >= 0) {
@@ -220,11 +284,9 @@ void Write_Buffered_Lines() {
       done = false;
       error = errno;
     }
-    if (done && rename(temporary_name.c_str(), Open_Name.c_str()) != 0) {
-      done = false;
-      error = errno;
-    }
-    if (!done) unlink(temporary_name.c_str());
+    bool kept = done;
+    done = Put_Temporary_In_Place(Open_Name, kept);
+    if (kept && !done) error = errno;
   }
   if (done) return;
   Put_System_Message(error);
@@ -234,6 +296,7 @@ void Write_Buffered_Lines() {
 }  // namespace
 
 void Initialize() {
+  Catch_Interrupt_Signals();
   Lines.assign(size_t(Initial_Line_Count), Line_Record{});
   Lines[0].Text.assign(size_t(Initial_Line_Length), ' ');
   Current_Line = 1;
