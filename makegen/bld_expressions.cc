@@ -226,11 +226,57 @@ void Write_Case_Selector_Name(const Case_Block& block) {
   Emit_Number(Last_Case_Number);
 }
 
+// The characters that make reads as the syntax of "ifeq (a,b)" wherever
+// they stand, and the make variables, named after the selector, that a
+// label holding them refers to instead.
+struct Label_Character {
+  char Character;
+  std::string_view Variable;
+};
+constexpr Label_Character Label_Characters[] = {
+    {'(', "open_paren"}, {')', "close_paren"}, {',', "comma"}};
+
+const Label_Character* Label_Character_Of(char c) {
+  for (const Label_Character& special : Label_Characters) {
+    if (special.Character == c) return &special;
+  }
+  return nullptr;
+}
+
+std::string Label_Variable(const Case_Block& block, const Label_Character& special) {
+  return block.Selector_Prefix + std::string(special.Variable);
+}
+
+// Make splits a test line at its text as written and expands references
+// only afterwards, so each parenthesis or comma of a label is written as a
+// reference to a variable that holds it, defined on a line of its own
+// before the test. Any other label stands as written.
+void Write_Label_Variables(const Case_Block& block, std::string_view label) {
+  for (const Label_Character& special : Label_Characters) {
+    if (label.find(special.Character) == std::string_view::npos) continue;
+    Emit(Label_Variable(block, special));
+    Emit(":=");
+    Emit(std::string_view(&special.Character, 1));
+    End_Line();
+  }
+}
+
+std::string Label_Text(const Case_Block& block, std::string_view label) {
+  std::string text;
+  for (char c : label) {
+    const Label_Character* special = Label_Character_Of(c);
+    text += special == nullptr ? std::string(1, c) : "$(" + Label_Variable(block, *special) + ")";
+  }
+  return text;
+}
+
 void Write_Label_Test(const Case_Block& block, PT::Node_Ref label) {
+  std::string text = Namet::Text_Of(PT::Node_String_Value(label));
+  Write_Label_Variables(block, text);
   Emit("ifeq ($(");
   Emit(block.Variable);
   Emit("),");
-  Emit_Name(PT::Node_String_Value(label));
+  Emit(Label_Text(block, text));
   Emit_Line(")");
 }
 

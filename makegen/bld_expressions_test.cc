@@ -286,6 +286,30 @@ TEST_F(BldExpressions, CaseConstructions) {
   }
 }
 
+TEST_F(BldExpressions, LabelParenthesesAndCommasAreWrittenThroughVariables) {
+  // Each variable is defined once before the test of a label that needs it,
+  // however often the label holds its character; other labels are as written.
+  EXPECT_EQ(Expand_Main_Lines("# Mode := ...\nDEMO.MODE:=a)\n"
+                              "\n# case Demo.Mode is ...\n"
+                              "# when \"a)\" | ... => ...\n"
+                              "DEMO.case.close_paren:=)\n"
+                              "ifeq ($(DEMO.MODE),a$(DEMO.case.close_paren))\n"
+                              "DEMO.case.1:=1\nendif\n"
+                              "ifeq ($(DEMO.MODE),b)\nDEMO.case.1:=1\nendif\n"
+                              "DEMO.case.open_paren:=(\nDEMO.case.comma:=,\n"
+                              "ifeq ($(DEMO.MODE),$(DEMO.case.open_paren)$(DEMO.case.comma)"
+                              "$(DEMO.case.comma)$(DEMO.case.open_paren))\n"
+                              "DEMO.case.1:=1\nendif\n"
+                              "ifeq ($(DEMO.case.1),1)\n<main x>"
+                              "endif\n"
+                              "# end case;\n\n"),
+            Translate("type T is (\"a)\", \"b\", \"(,,(\");\n"
+                      "Mode : T := \"a)\";\n"
+                      "case Mode is\n"
+                      "   when \"a)\" | \"b\" | \"(,,(\" => for Main use (\"x\");\n"
+                      "end case;\n"));
+}
+
 TEST_F(BldExpressions, DroppedCaseConstructionStillTakesItsNumber) {
   std::string empty_case = "case Mode is when others => for Library_Name use \"x\"; end case;\n";
   EXPECT_EQ(Mode_Lines, Translate(std::string(Mode_Declarations) + empty_case + empty_case));
