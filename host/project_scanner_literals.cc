@@ -278,7 +278,21 @@ bool Starts_Wide_In_String(unsigned char c) {
   return c >= 128 && Options::Upper_Half_Encoding;
 }
 
+// The messages of a character that may not stand in a string as it is.
+void Check_String_Char(Types::Char_Code code, Sinput::Position here) {
+  if (code == HT) {
+    Errutil::Report_Error("horizontal tab not allowed in string", here);
+  } else if (code < 256 && Is_Control(static_cast<unsigned char>(code))) {
+    Errutil::Report_Error("control character not allowed in string", here);
+  } else if (code >= 128 && code < 256 && Options::Ada_83_Mode) {
+    Errutil::Report_Error("(Ada 83) upper half character not allowed", here);
+  }
+}
+
+// A character given by its code gets the checks of the same character typed
+// raw: a line end or tab written as a code would otherwise reach the text.
 void Store_Wide_In_String() {
+  Sinput::Position start = Tokens::Scan_Position;
   Wide_Chars::Read_Result wide = Read_Wide_At_Scan();
   Plain_Tail = 0;
   if (wide.Error) {
@@ -286,20 +300,14 @@ void Store_Wide_In_String() {
     Stringt::Add_String_Char(' ');
     return;
   }
+  Check_String_Char(wide.Code, start);
   Stringt::Add_String_Char(wide.Code);
   Accumulate_Checksum_Code(wide.Code);
   if (wide.Code > 255) Tokens::Wide_Character_Found = true;
 }
 
 void Store_Checked(unsigned char c) {
-  Sinput::Position here = Tokens::Scan_Position;
-  if (c == HT) {
-    Errutil::Report_Error("horizontal tab not allowed in string", here);
-  } else if (Is_Control(c)) {
-    Errutil::Report_Error("control character not allowed in string", here);
-  } else if (c >= 128 && Options::Ada_83_Mode) {
-    Errutil::Report_Error("(Ada 83) upper half character not allowed", here);
-  }
+  Check_String_Char(c, Tokens::Scan_Position);
   Store_Plain(c);
 }
 

@@ -209,6 +209,29 @@ TEST_F(ProjectScanner, StringLiterals) {
   Check_Cases(Cases);
 }
 
+// A character written by its bracket code is checked as if typed raw, so no
+// control character reaches a string's text without a message.
+TEST_F(ProjectScanner, BracketCodesGetTheChecksOfTheRawCharacter) {
+  constexpr Case Cases[] = {
+      {"\"a[\"0A\"]b\"", "STRING_LITERAL 0 a\nb | EOF 10",
+       "2: control character not allowed in string"},
+      {"\"[\"09\"]\"", "STRING_LITERAL 0 \t | EOF 8", "1: horizontal tab not allowed in string"},
+      {"\"[\"0d\"]\"", "STRING_LITERAL 0 \r | EOF 8", "1: control character not allowed in string"},
+      {"\"[\"00\"]\"", std::string_view("STRING_LITERAL 0 \0 | EOF 8", 26),
+       "1: control character not allowed in string"},
+      {"\"[\"1F\"]\"", "STRING_LITERAL 0 \x1f | EOF 8", "1: control character not allowed in string"},
+      {"\"[\"7F\"]\"", "STRING_LITERAL 0 \x7f | EOF 8", "1: control character not allowed in string"},
+      // The same codes one step inside the printable ranges pass.
+      {"\"[\"20\"][\"7E\"][\"80\"][\"FF\"]\"", "STRING_LITERAL 0  ~\x80\xff | EOF 26", ""},
+      // Every code is checked, in every literal.
+      {"\"[\"0A\"][\"09\"]\"\n\"x[\"09\"]\"",
+       "STRING_LITERAL 0 \n\t | STRING_LITERAL 15 x\t | EOF 24",
+       "1: control character not allowed in string / 7: horizontal tab not allowed in string / "
+       "17: horizontal tab not allowed in string"},
+  };
+  Check_Cases(Cases);
+}
+
 TEST_F(ProjectScanner, UnterminatedStringLiterals) {
   constexpr Case Cases[] = {
       {"\"abc\n", "STRING_LITERAL 0 abc | EOF 5", "4: missing string quote"},
