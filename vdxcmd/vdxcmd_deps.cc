@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "console.h"
+#include "osint.h"
 #include "vdxcmd.h"
 
 namespace Vdxcmd {
@@ -16,10 +21,78 @@ bool Is_Line_End(char c) { return c == '\r' || c == '\n'; }
 
 bool Is_Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Closes the descriptor after writing the text; False when either fails.
-bool Write_And_Close(int descriptor, std::string_view text) {
-  const bool written = Write_All(descriptor, text);
-  return (close(descriptor) == 0) && written;
+// One line "<tool>: cannot rewrite "<file>": <cause>" on standard error;
+// gives the exit status of a file that cannot be rewritten.
+int Report_Failure(std::string_view file, int error) {
+  Console::Use_Error_Stream();
+  Osint::Put_Tool_Name();
+  Console::Put_Text(": cannot rewrite \"");
+  Console::Put_Text(file);
+  Console::Put_Text("\": ");
+  Console::Put_Text(std::strerror(error));
+  Console::End_Line();
+  return 2;
+}
+
+// The file a rename must replace: the target of a symbolic link rather
+// than the link itself.
+std::string Resolved_Name(const std::string& name) {
+  char* resolved = realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) return name;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
+// Creates a fresh file beside name under a name of its own; returns its
+// descriptor, or -1 with errno set.
+int Create_Temporary(const std::string& name, std::string& temporary_name) {
+  const size_t slash = name.rfind('/');
+  const std::string base = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
+                           ".vdxcmd." + std::to_string(getpid());
+  for (int attempt = 0; attempt < 100; attempt++) {
+    temporary_name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    const int descriptor =
+        open(temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+// Puts text in place of the file's contents through a temporary file that
+// is renamed over it, so that the file is either the old one or the whole
+// new one. The new file keeps the old one's permissions.
+int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) {
+  const std::string name = Resolved_Name(std::string(file));
+  std::string temporary_name;
+  const int descriptor = Create_Temporary(name, temporary_name);
+  if (descriptor < 0) return Report_Failure(file, errno);
+  bool done = fchmod(descriptor, mode & 07777) == 0 && Write_All(descriptor, text);
+  int error = errno;
+  if (close(descriptor) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && rename(temporary_name.c_str(), name.c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (done) return 0;
+  unlink(temporary_name.c_str());
+  return Report_Failure(file, error);
+}
+
+// Adds text at the end of the open file; on a failure the file is cut back
+// to its old length.
+int Append_Contents(std::string_view file, int descriptor, off_t length, std::string_view text) {
+  bool done = lseek(descriptor, 0, SEEK_END) >= 0 && Write_All(descriptor, text);
+  int error = errno;
+  if (!done && ftruncate(descriptor, length) != 0) error = errno;
+  if (close(descriptor) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  return done ? 0 : Report_Failure(file, error);
 }
 
 }  // namespace
@@ -78,28 +151,24 @@ std::string Rewritten_Dependencies(std::string_view suffix, std::string_view fil
 
 int Rewrite_Dependency_File(std::string_view suffix, std::string_view file, bool append) {
   const std::string name(file);
-  int descriptor = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  // Only a regular file is read; opening a FIFO or a device must not wait.
+  const int descriptor = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return 0;
   struct stat status {};
-  std::string bytes;
-  if (fstat(descriptor, &status) != 0 ||
-      !Read_All(descriptor, S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0,
-                bytes)) {
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(descriptor);
-    return 2;
+    return 0;
+  }
+  std::string bytes;
+  if (!Read_All(descriptor, static_cast<size_t>(status.st_size), bytes)) {
+    const int error = errno;
+    close(descriptor);
+    return Report_Failure(file, error);
   }
   const std::string text = Rewritten_Dependencies(suffix, file, bytes, append);
-  if (append) {
-    if (lseek(descriptor, 0, SEEK_END) < 0) {
-      close(descriptor);
-      return 2;
-    }
-  } else {
-    close(descriptor);
-    descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) return 2;
-  }
-  return Write_And_Close(descriptor, text) ? 0 : 2;
+  if (append) return Append_Contents(file, descriptor, status.st_size, text);
+  close(descriptor);
+  return Replace_Contents(file, status.st_mode, text);
 }
 
 int Transfer_Time_Stamp(std::string_view file1, std::string_view file2) {
@@ -113,8 +182,14 @@ int Transfer_Time_Stamp(std::string_view file1, std::string_view file2) {
       target_status.st_ino == source_status.st_ino) {
     return 0;
   }
-  const int descriptor = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0 || close(descriptor) != 0) return 2;
+  // Only a regular file is emptied; opening a FIFO or a device must not wait.
+  const int descriptor =
+      open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return 2;
+  struct stat created {};
+  const bool emptied =
+      fstat(descriptor, &created) == 0 && S_ISREG(created.st_mode) && ftruncate(descriptor, 0) == 0;
+  if (close(descriptor) != 0 || !emptied) return 2;
   const timespec times[2] = {source_status.st_atim, source_status.st_mtim};
   return utimensat(AT_FDCWD, target.c_str(), times, 0) == 0 ? 0 : 2;
 }

@@ -1,9 +1,19 @@
 #include "vdxcmd.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -155,6 +165,59 @@ TEST(Vdxcmd, RewrittenDependenciesInBothModes) {
     SCOPED_TRACE(std::string(c.bytes) + (c.append ? " (append)" : ""));
     EXPECT_EQ(c.expected, Vdxcmd::Rewritten_Dependencies(c.suffix, "obj/foo.d", c.bytes, c.append));
   }
+}
+
+std::string File_Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Directory_Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* d = opendir(directory.c_str());
+  if (d == nullptr) return names;
+  while (dirent* entry = readdir(d)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+// Runs deps with files limited to size bytes and ends with its status;
+// SIGXFSZ ignored turns the signal into a failed write.
+[[noreturn]] void Rewrite_Under_Size_Limit(const std::string& path, bool append, rlim_t size) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{size, size};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::exit(Vdxcmd::Rewrite_Dependency_File(".o", path, append));
+}
+
+// A write that stops part-way, as on a full disk (here through the file
+// size limit): in both modes the file keeps its old bytes, nothing else is
+// left beside it, and one line names the file and the cause.
+TEST(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
+  const std::string directory = testing::TempDir() + "deps_" + std::to_string(getpid());
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0755));
+  const std::string path = directory + "/big.d";
+  std::string old_text;
+  for (int line = 1; line <= 3500; line++) {
+    old_text += "obj" + std::to_string(line) + ".o: src" + std::to_string(line) + ".c \\\n";
+  }
+  for (bool append : {false, true}) {
+    SCOPED_TRACE(append ? "append" : "rewrite");
+    std::ofstream(path, std::ios::binary) << old_text;
+    EXPECT_EXIT(Rewrite_Under_Size_Limit(path, append, old_text.size() + 100),
+        testing::ExitedWithCode(2), ": cannot rewrite \"" + path + "\": File too large\n$");
+    const std::string now = File_Text(path);
+    EXPECT_TRUE(now == old_text) << "the file now holds " << now.size() << " bytes, not the old "
+                                 << old_text.size();
+    EXPECT_EQ(std::vector<std::string>{"big.d"}, Directory_Entries(directory));
+  }
+  std::remove(path.c_str());
+  rmdir(directory.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+foo.o link.d: foo.c
+
+
