@@ -184,13 +184,14 @@ int Create_Output_File(Output_Mode) {
 void Write_Checked(std::string_view bytes) {
   const ssize_t written = ::write(Output_Descriptor, bytes.data(), bytes.size());
   if (written >= 0 && static_cast<size_t>(written) == bytes.size()) return;
+  // The name is a path as the host gave it, not an encoded name: decoding
+  // it would misread its upper-case letters.
+  const std::string name = Namet::Text_Of(Output_Name);
   Console::Put_Text("error: disk full writing ");
-  Namet::Load_Decoded(Output_Name);
-  const std::string decoded(&Namet::Work_Buffer[1], static_cast<size_t>(Namet::Work_Length));
-  Console::Put_Text(decoded);
+  Console::Put_Text(name);
   Console::End_Line();
   ::close(Output_Descriptor);
-  ::unlink(Namet::Text_Of(Output_Name).c_str());
+  ::unlink(name.c_str());
   Exit_With_Code(Exit_Code::E_FATAL);
 }
 

@@ -401,22 +401,26 @@ TEST_F(OsintSearch, CheckedOutputWritesOrStopsWithDiskFull) {
   }
   EXPECT_EQ("first\nsecond", *written);
 
-  // A link to the full device: the write fails and the link is removed.
-  // Names are printed decoded, so the link's name holds only lower-case
-  // letters, digits and '_' (a random temporary name could hold "Q" or "U").
-  const std::string full = "/tmp/vdx_full_link_" + std::to_string(::getpid());
-  ASSERT_EQ(0, ::symlink("/dev/full", full.c_str()));
-  Namet::Work_Length = 0;
-  Namet::Append_Text(full);
-  Osint::Create_Output_File(Osint::Output_Mode::BINARY);
-  EXPECT_EXIT(
-      {
-        Console::Use_Error_Stream();
-        Osint::Write_Line_Checked("x");
-      },
-      testing::ExitedWithCode(4), "^error: disk full writing " + full + "\n$");
-  struct stat info;
-  EXPECT_NE(0, ::lstat(full.c_str(), &info));
+  // A link to the full device: the write fails, the name is printed as
+  // stored (whatever letters it holds) and the link is removed.
+  for (std::string_view simple : {"vdx_full_link_", "Users_full_", "Quota_Full_"}) {
+    const std::string full = "/tmp/" + std::string(simple) + std::to_string(::getpid());
+    SCOPED_TRACE(full);
+    ASSERT_EQ(0, ::symlink("/dev/full", full.c_str()));
+    Namet::Work_Length = 0;
+    Namet::Append_Text(full);
+    const int descriptor = Osint::Create_Output_File(Osint::Output_Mode::BINARY);
+    EXPECT_EXIT(
+        {
+          Console::Use_Error_Stream();
+          Osint::Write_Line_Checked("x");
+        },
+        testing::ExitedWithCode(4), "^error: disk full writing " + full + "\n$");
+    struct stat info;
+    EXPECT_NE(0, ::lstat(full.c_str(), &info));
+    ::close(descriptor);
+    ::unlink(full.c_str());
+  }
 
   Namet::Work_Length = 0;
   Namet::Append_Text(Temp_Directory() + "/no/such/dir/out");

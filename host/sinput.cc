@@ -415,6 +415,9 @@ void Build_Position_Text(Position p) {
     if (p == No_Position) break;
     Namet::Append_Text(" instantiated at ");
   }
+  // The NUL must stay inside the buffer: a text that fills it loses its last
+  // character.
+  if (Namet::Work_Length == Namet::Max_Work_Length) Namet::Work_Length--;
   Namet::Work_Buffer[Namet::Work_Length + 1] = '\0';
 }
 

@@ -137,7 +137,8 @@ void Register_Line_Map(Namet::Name_Ref full_name, Namet::Name_Ref simple_name,
                        int32_t mapped_line, int32_t line_after);
 
 // Message_Name ':' logical line, and " instantiated at " for each enclosing
-// instantiation, into Namet::Work_Buffer followed by a NUL character.
+// instantiation, into Namet::Work_Buffer followed by a NUL character; a text
+// that would fill the buffer is cut by one character to leave room for it.
 void Build_Position_Text(Position p);
 void Put_Position(Position p);
 void Put_Position_Line(Position p);

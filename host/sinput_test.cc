@@ -187,4 +187,34 @@ TEST_F(SinputTest, PreviousLineStartStepsOverOneLineBreak) {
   EXPECT_EQ(Sinput::Position(text.find("\nfour")), Sinput::Previous_Line_Start(Sinput::Position(text.find("four"))));
 }
 
+// The position text always ends in a NUL inside the name buffer: a text
+// that fills the buffer gives up its last character to it.
+TEST_F(SinputTest, PositionTextKeepsItsNulInsideTheBuffer) {
+  Sinput::File_Index file = Load_With_Lines(Write_Temp_File("long.vdx", "x\n"));
+  ASSERT_NE(0, file);
+  const int32_t full = Namet::Max_Work_Length;
+  struct Case {
+    int32_t name_length;
+    std::string_view ending;  // the text's last characters
+    int32_t text_length;
+  };
+  const Case Cases[] = {
+      {10, "a:1", 12},
+      {full - 3, "a:1", full - 1},
+      {full - 2, "a:", full - 1},  // "name:1" would fill the buffer
+      {full, "aa", full - 1},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name_length);
+    Namet::Work_Length = 0;
+    Namet::Append_Text(std::string(size_t(c.name_length), 'a'));
+    Sinput::Register_Line_Map(Namet::Lookup_Or_Enter(), Namet::Lookup_Or_Enter(), 1, 1);
+    Sinput::Build_Position_Text(Sinput::First_Position_Of(file));
+    ASSERT_EQ(c.text_length, Namet::Work_Length);
+    const std::string_view text(&Namet::Work_Buffer[1], size_t(Namet::Work_Length));
+    EXPECT_TRUE(text.ends_with(c.ending)) << text.substr(text.size() - 5);
+    EXPECT_EQ('\0', Namet::Work_Buffer[Namet::Work_Length + 1]);
+  }
+}
+
 }  // namespace
