@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errutil.h"
 #include "namet.h"
@@ -64,6 +65,41 @@ inline std::string Read_File(const std::string& path) {
   }
   close(fd);
   return text;
+}
+
+// For a target that changes directory at start-up: every path of the
+// command line (corpus directories, a replayed input, and the values of the
+// flags that name files) made absolute against the directory the run
+// started in. The fuzzer reads the command line only after the target's
+// start-up, so the paths then still name what the user meant.
+inline void Make_Paths_Absolute(int* argc, char*** argv) {
+  static constexpr std::string_view Path_Flags[] = {
+      "-artifact_prefix=", "-exact_artifact_path=", "-dict=",
+      "-merge_control_file=", "-features_dir=", "-data_flow_trace="};
+  static std::vector<std::string> texts;
+  static std::vector<char*> pointers;
+  char* start = getcwd(nullptr, 0);
+  if (start == nullptr) std::abort();
+  const std::string directory = std::string(start) + "/";
+  std::free(start);
+  auto absolute = [&](std::string_view path) {
+    return path.starts_with("/") ? std::string(path) : directory + std::string(path);
+  };
+  texts.assign(*argv, *argv + *argc);
+  for (size_t j = 1; j < texts.size(); j++) {
+    std::string& text = texts[j];
+    if (!text.starts_with("-")) {
+      text = absolute(text);
+      continue;
+    }
+    for (std::string_view flag : Path_Flags) {
+      if (text.starts_with(flag)) text = std::string(flag) + absolute(text.substr(flag.size()));
+    }
+  }
+  pointers.clear();
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
 }
 
 }  // namespace Fuzz_Support

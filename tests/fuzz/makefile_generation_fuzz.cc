@@ -116,7 +116,8 @@ void Start_Up_For_Input() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  Fuzz_Support::Make_Paths_Absolute(argc, argv);
   char name[] = "/tmp/vdx_generation_fuzz_XXXXXX";
   if (mkdtemp(name) == nullptr) std::abort();
   Directory = name;
