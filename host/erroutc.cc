@@ -16,6 +16,7 @@ namespace Erroutc {
 
 Message_Id First_Message = 0;
 Message_Id Current_Message = 0;
+Message_Id Last_Linked = 0;
 Sinput::File_Index Last_Listed_File = 0;
 
 char Message_Buffer[Max_Message_Length + 1] = {};
@@ -98,6 +99,7 @@ void Empty_Message_Tables() {
   Message_Chars.Reset();
   First_Message = 0;
   Current_Message = 0;
+  Last_Linked = 0;
   Err_Vars::Error_Count = 0;
   Err_Vars::Warning_Count = 0;
   Err_Vars::Serious_Error_Count = 0;

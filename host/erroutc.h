@@ -40,6 +40,7 @@ struct Warning_Range {
 
 extern Message_Id First_Message;    // head of the chain of kept messages
 extern Message_Id Current_Message;  // entry of the message last recorded
+extern Message_Id Last_Linked;      // message last put into the chain; 0 for none
 extern Sinput::File_Index Last_Listed_File;
 
 // The text being built (1-based, positions 1 .. Message_Length).

@@ -50,16 +50,29 @@ Sinput::Position After_Previous_Token() {
   }
 }
 
+// True when message a comes after message b in the chain's order: a later
+// file, or the same file at a later position.
+bool Comes_After(const Erroutc::Message_Record& a, const Erroutc::Message_Record& b) {
+  return a.Sfile > b.Sfile || (a.Sfile == b.Sfile && a.Sptr > b.Sptr);
+}
+
 // Links a new message into the chain after the last message that is in an
 // earlier file, or in the same file at the same or an earlier position.
 // Gives False when it repeats the message before it on the same line.
+// Messages mostly arrive in position order, so the walk starts at the
+// message linked last whenever the new one does not come before it.
 bool Link_Message(Erroutc::Message_Id id) {
   Erroutc::Message_Record& m = Erroutc::Message(id);
   Erroutc::Message_Id prev = 0;
   Erroutc::Message_Id next = Erroutc::First_Message;
+  Erroutc::Message_Id last = Erroutc::Last_Linked;
+  if (last != 0 && !Comes_After(Erroutc::Message(last), m)) {
+    prev = last;
+    next = Erroutc::Message(last).Next;
+  }
   while (next != 0) {
     const Erroutc::Message_Record& n = Erroutc::Message(next);
-    if (n.Sfile > m.Sfile || (n.Sfile == m.Sfile && n.Sptr > m.Sptr)) break;
+    if (Comes_After(n, m)) break;
     prev = next;
     next = n.Next;
   }
@@ -77,6 +90,7 @@ bool Link_Message(Erroutc::Message_Id id) {
   } else {
     Erroutc::Message(prev).Next = id;
   }
+  Erroutc::Last_Linked = id;
   return true;
 }
 
@@ -155,7 +169,6 @@ void Report_Error(std::string_view text, Sinput::Position flag) {
   if (flag >= 0) {
     m.Sfile = Sinput::File_Of_Position(flag);
     m.Line = Sinput::Line_Of_Position(flag);
-    m.Col = Sinput::Column_Of_Position(flag);
   }
   m.Warn = Erroutc::Is_Warning;
   m.Style = Erroutc::Is_Style;
@@ -168,6 +181,9 @@ void Report_Error(std::string_view text, Sinput::Position flag) {
     return;
   }
   if (!m.Msg_Cont) Erroutc::Last_Killed = false;
+  // The column costs a walk along the line, so only a kept message gets
+  // one: a long line can carry a report at every character.
+  if (flag >= 0) Erroutc::Message(Erroutc::Current_Message).Col = Sinput::Column_Of_Position(flag);
   Count_Message(m);
 }
 

@@ -200,6 +200,35 @@ TEST_F(ErrutilTest, MessagesOfALaterFileFollowEveryMessageOfAnEarlierOne) {
   EXPECT_EQ((std::vector<std::string>{"early in p", "late in p", "in q"}), Kept_Texts());
 }
 
+TEST_F(ErrutilTest, ChainIsOrderedByFileAndPositionWhateverTheReportOrder) {
+  Sinput::File_Index second = Host_Test_Support::Load_With_Lines(
+      Host_Test_Support::Write_Temp_File("q.vdx", "project Q is\nend Q;\n"));
+  Sinput::Position q = Sinput::First_Position_Of(second);
+  // Unconditional, so that no report is dropped as a repeat of its line.
+  struct Report {
+    std::string text;
+    Sinput::Position flag;
+  };
+  const Report in_order[] = {
+      {"!p1", At("project")}, {"!p2", At("P is")},  {"!p3", At("for Source")}, {"!p3b", At("for Source")},
+      {"!p4", At("Main")},    {"!p5", At("end P")}, {"!q1", q},                  {"!q2", q + 13},
+  };
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 2, 3, 4, 5, 6, 7},  // in position order
+      {7, 6, 5, 4, 2, 3, 1, 0},  // backwards
+      {6, 0, 7, 1, 5, 2, 4, 3},  // back and forth across both files
+      {4, 5, 2, 6, 7, 0, 3, 1},  // a later file, then earlier positions
+  };
+  std::vector<std::string> expected;
+  for (const Report& r : in_order) expected.push_back(r.text.substr(1));
+  for (const std::vector<int>& order : orders) {
+    SCOPED_TRACE(testing::PrintToString(order));
+    Errutil::Reset_Messages();
+    for (int i : order) Errutil::Report_Error(in_order[i].text, in_order[i].flag);
+    EXPECT_EQ(expected, Kept_Texts());
+  }
+}
+
 TEST_F(ErrutilTest, ReportsAtTokensFindTheirPositions) {
   constexpr std::string_view text = "for X use \"ab\"\"c\" & Y;\n";
   Sinput::File_Index file = Host_Test_Support::Load_With_Lines(Host_Test_Support::Write_Temp_File("t.vdx", text));

@@ -25,21 +25,37 @@ using Tokens::Token_Kind;
 // reads it, and raising to a huge power would not end in useful time.
 constexpr int32_t Max_Computed_Exponent = 4096;
 
+// A run of digits with more significant digits than this keeps no value.
+// Nothing reads the value of a literal that long, and each digit folded
+// into it costs time in proportion to the value's size, so the whole run
+// would cost the square of its length.
+constexpr int32_t Max_Value_Digits = 1000;
+
 // The value of a run of digits in a base. Digits are gathered in a machine
 // integer and folded into the universal value in groups, and each fold gives
-// back the table space of the value it replaces, so a literal of any length
-// costs time and space in proportion to its value's size.
+// back the table space of the value it replaces. Past Max_Value_Digits
+// significant digits the value is given up and the table space returned;
+// the remaining digits are only counted past.
 class Digit_Value {
  public:
   explicit Digit_Value(int32_t base) : base_(base), mark_(Uintp::Mark()) {}
 
   void Add(int32_t digit) {
+    if (too_long_) return;
+    if (digit != 0 || significant_ > 0) significant_++;
+    if (significant_ > Max_Value_Digits) {
+      too_long_ = true;
+      Uintp::Release(mark_);
+      return;
+    }
     if (pending_scale_ >= (1 << 20)) Fold();
     pending_ = pending_ * base_ + digit;
     pending_scale_ *= base_;
   }
 
+  // The value, or Uintp::No_Uint when the run was too long to keep one.
   Uintp::Uint Value() {
+    if (too_long_) return Uintp::No_Uint;
     Fold();
     return value_;
   }
@@ -60,6 +76,8 @@ class Digit_Value {
   Uintp::Uint value_ = Uintp::Uint_0;
   int32_t pending_ = 0;
   int32_t pending_scale_ = 1;
+  int32_t significant_ = 0;
+  bool too_long_ = false;
 };
 
 int32_t Extended_Digit_Value(unsigned char c) {
@@ -146,7 +164,8 @@ int32_t Scan_Based_Part(Digit_Value& base_value, Uintp::Uint& value, Literal_Par
   }
   Uintp::Uint written_base = base_value.Value();
   int32_t base = 16;
-  if (Uintp::Less_Int(written_base, 2) || Uintp::Greater_Int(written_base, 16)) {
+  if (written_base == Uintp::No_Uint || Uintp::Less_Int(written_base, 2) ||
+      Uintp::Greater_Int(written_base, 16)) {
     Errutil::Report_Error("base not 2-16", Tokens::Token_Position);
   } else {
     base = Uintp::To_Integer(written_base);
@@ -191,10 +210,12 @@ Uintp::Uint Scan_Exponent(bool point) {
   }
   Digit_Value exponent(10);
   Scan_Digits(exponent, false, nullptr);
-  return negative ? Uintp::Negated(exponent.Value()) : exponent.Value();
+  Uintp::Uint value = exponent.Value();
+  return negative && value != Uintp::No_Uint ? Uintp::Negated(value) : value;
 }
 
 Uintp::Uint Integer_Value(Uintp::Uint value, int32_t base, Uintp::Uint scale) {
+  if (value == Uintp::No_Uint || scale == Uintp::No_Uint) return Uintp::No_Uint;
   if (Uintp::Equal_Int(scale, 0)) return value;
   bool no_value_wanted =
       Options::Operating_Mode == Options::Operating_Mode_Kind::CHECK_SYNTAX ||
@@ -218,13 +239,16 @@ void Scan_Numeric_Literal() {
   } else {
     value = decimal.Value();
   }
-  Uintp::Uint scale = Uintp::Difference_Int(Scan_Exponent(parts.Point), parts.Fraction_Digits);
+  Uintp::Uint scale = Scan_Exponent(parts.Point);
+  if (scale != Uintp::No_Uint) scale = Uintp::Difference_Int(scale, parts.Fraction_Digits);
   for (Sinput::Position p = Tokens::Token_Position; p < Tokens::Scan_Position; p++) {
     Accumulate_Checksum(Char_At(p));
   }
   if (parts.Point) {
     Tokens::Current_Token = Token_Kind::TOK_REAL_LITERAL;
-    Tokens::Real_Literal_Value = Urealp::From_Parts(value, Uintp::Negated(scale), base, false);
+    Tokens::Real_Literal_Value = value == Uintp::No_Uint || scale == Uintp::No_Uint
+                                     ? Urealp::No_Ureal
+                                     : Urealp::From_Parts(value, Uintp::Negated(scale), base, false);
   } else {
     Tokens::Current_Token = Token_Kind::TOK_INTEGER_LITERAL;
     Tokens::Integer_Literal_Value = Integer_Value(value, base, scale);

@@ -503,6 +503,45 @@ TEST_F(ProjectScanner, LongLiteralsKeepTheirValue) {
   EXPECT_TRUE(Uintp::Equal(expected, Tokens::Integer_Literal_Value));
 }
 
+TEST_F(ProjectScanner, LiteralsBeyondAThousandSignificantDigitsKeepNoValue) {
+  // Each text is also too long a line, which the scanner reports.
+  const std::string zeros(999, '0');
+  struct Long_Case {
+    std::string title;
+    std::string text;
+    bool keeps_value;
+    std::string messages;
+  };
+  const Long_Case cases[] = {
+      {"a thousand digits", "1" + zeros, true, ""},
+      {"one more", "1" + zeros + "0", false, ""},
+      {"leading zeros do not count", zeros + zeros + "42", true, ""},
+      {"an underline between the digits", "1_" + zeros + "0", false, ""},
+      {"a based literal", "16#1" + zeros + "0#", false, ""},
+      {"a base of that length", "1" + zeros + "0#1#", true, "0: base not 2-16 / "},
+      {"an exponent of that length", "1E1" + zeros + "0", false, ""},
+      // The digits after the limit are still checked.
+      {"a digit beyond the base", "2#1" + zeros + "2#", false, "1002: digit >= base / "},
+  };
+  for (const Long_Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Errutil::Reset_Messages();
+    EXPECT_EQ("INTEGER_LITERAL 0 | EOF " + std::to_string(c.text.size()), Scan_Text(c.text));
+    EXPECT_EQ(c.keeps_value, Tokens::Integer_Literal_Value != Uintp::No_Uint);
+    EXPECT_EQ(c.messages + "255: this line is too long", Messages());
+  }
+  Uintp::Uint thousand = Uintp::Power_Ints(10, 999);
+  Scan_Text("1" + zeros);
+  EXPECT_TRUE(Uintp::Equal(thousand, Tokens::Integer_Literal_Value));
+  Scan_Text(zeros + zeros + "42");
+  EXPECT_TRUE(Uintp::Equal_Int(Tokens::Integer_Literal_Value, 42));
+
+  EXPECT_EQ("REAL_LITERAL 0 | EOF 1002", Scan_Text("1." + zeros + "0"));
+  EXPECT_EQ(Urealp::No_Ureal, Tokens::Real_Literal_Value);
+  EXPECT_EQ("REAL_LITERAL 0 | EOF 1001", Scan_Text("1." + zeros));
+  EXPECT_NE(Urealp::No_Ureal, Tokens::Real_Literal_Value);
+}
+
 TEST_F(ProjectScanner, IntegerValueWithExponentIsDroppedAfterSeriousErrors) {
   Errutil::Report_Error("earlier error", Sinput::No_Position);
   Scan_Text("1E3");
