@@ -26,6 +26,21 @@ Table<char> Name_Chars{"Name_Chars", "namet:379", 0, 50000, 100};
 Table<Name_Record> Name_Entries{"Name_Entries", "namet:410", First_Name, 6000, 100};
 Name_Ref Hash_Table[Hash_Buckets];
 
+// The lookup index beside the chains. The hash of the buckets reads at most
+// twelve characters, so names with a long common part crowd into a few
+// chains; lookups go instead through an open-addressing index over the
+// whole text, which holds exactly the chained names, and the last name of
+// each chain is kept so that a new name is appended without a walk. The
+// chains stay as they are for everything else that reads them.
+struct Index_Slot {
+  Name_Ref Name = Null_Name;  // Null_Name: free slot
+  uint32_t Hash = 0;
+};
+constexpr int32_t First_Index_Size = 8192;  // a power of two
+Table<Index_Slot> Name_Index{"Name_Index", "namet:index", 0, First_Index_Size, 100};
+int32_t Index_Used = 0;
+Name_Ref Chain_Tail[Hash_Buckets];
+
 bool Is_Upper_Letter(char c) { return c >= 'A' && c <= 'Z'; }
 bool Is_Lower_Letter(char c) { return c >= 'a' && c <= 'z'; }
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
@@ -68,8 +83,107 @@ constexpr int Hash_Shifts[11][12] = {
     {8, 10, 11, 6, 9, 7, 3, 5, 2, 1, 4, 0},
 };
 
-uint32_t Code_At(int32_t position) {
-  return static_cast<unsigned char>(Work_Buffer[position]);
+// The bucket of a text (the hash of Hash_Of_Buffer).
+int32_t Bucket_Of(std::string_view text) {
+  auto code = [&text](int32_t position) { return uint32_t(static_cast<unsigned char>(text[size_t(position - 1)])); };
+  int32_t length = int32_t(text.size());
+  if (length == 0) return 0;
+  if (length == 1) return int32_t(code(1));
+  uint32_t h = 0;
+  if (length <= 12) {
+    const int* shifts = Hash_Shifts[length - 2];
+    for (int32_t i = 1; i <= length; i++) h += code(i) << shifts[i - 1];
+    return int32_t(h % Hash_Buckets);
+  }
+  // Six odd-numbered characters from the front and six even-numbered ones
+  // from the back; the first weighs most.
+  int32_t m = length / 2 * 2;
+  const int32_t order[] = {m - 10, 3, m - 8, 5, m - 6, 7, m - 4, 9, m - 2, 11, m};
+  h = code(1);
+  for (int32_t position : order) h = 2 * h + code(position);
+  return int32_t(h % Hash_Buckets);
+}
+
+// --- Lookup index -------------------------------------------------------------
+
+// A hash of the whole text, eight characters at a time.
+uint32_t Text_Hash(std::string_view text) {
+  constexpr uint64_t Multiplier = 0xff51afd7ed558ccdULL;
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * Multiplier;
+    h ^= h >> 32;
+  }
+  if (i < text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    h = (h ^ word) * Multiplier;
+  }
+  h ^= h >> 29;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 32;
+  return uint32_t(h);
+}
+
+int32_t Index_Mask() { return Name_Index.Last(); }
+
+// The slot that holds the text, or the free slot where it would go.
+int32_t Index_Slot_Of(std::string_view text, uint32_t hash) {
+  int32_t mask = Index_Mask();
+  for (int32_t slot = int32_t(hash) & mask;; slot = (slot + 1) & mask) {
+    const Index_Slot& s = Name_Index[slot];
+    if (s.Name == Null_Name) return slot;
+    if (s.Hash == hash) {
+      const Name_Record& entry = Name_Entries[s.Name];
+      if (entry.Text_Length == int32_t(text.size()) && Text_View(entry) == text) return slot;
+    }
+  }
+}
+
+void Empty_Index(int32_t size) {
+  Name_Index.Set_Top(-1);
+  Name_Index.Set_Top(size - 1);
+  for (int32_t slot = 0; slot < size; slot++) Name_Index[slot] = Index_Slot{};
+  Index_Used = 0;
+}
+
+// Puts a chained name into the index unless its text is there already (a
+// chain walk finds the first of equal texts, so the first one stays).
+void Index_Name(Name_Ref name) {
+  std::string_view text = Text_View(Name_Entries[name]);
+  uint32_t hash = Text_Hash(text);
+  int32_t slot = Index_Slot_Of(text, hash);
+  if (Name_Index[slot].Name != Null_Name) return;
+  Name_Index[slot] = Index_Slot{name, hash};
+  Index_Used++;
+}
+
+// The index and the chain tails made again from the chains, with room for
+// at least twice the chained names. A name is indexed only in the chain
+// that its text hashes to, where a walk would find it; a chain that leaves
+// the table or runs longer than the table is followed no further.
+void Rebuild_Index(int32_t size) {
+  int32_t chained = 0;
+  for (Name_Ref head : Hash_Table) {
+    for (Name_Ref n = head; n != Null_Name && In_Table(n) && chained <= Entry_Count();
+         n = Name_Entries[n].Chain_Next) {
+      chained++;
+    }
+  }
+  while (size < 2 * (chained + 1)) size *= 2;
+  Empty_Index(size);
+  for (int32_t bucket = 0; bucket < Hash_Buckets; bucket++) {
+    Chain_Tail[bucket] = Null_Name;
+    int32_t steps = 0;
+    for (Name_Ref n = Hash_Table[bucket]; n != Null_Name && In_Table(n) && steps <= Entry_Count();
+         n = Name_Entries[n].Chain_Next, steps++) {
+      Chain_Tail[bucket] = n;
+      if (Bucket_Of(Text_View(Name_Entries[n])) == bucket) Index_Name(n);
+    }
+  }
 }
 
 // --- Decoding ---------------------------------------------------------------
@@ -177,6 +291,8 @@ void Print_Chain_Line(int32_t bucket, int32_t length) {
 void Start_Up_Data() {
   Name_Chars.Reset();
   Name_Entries.Reset();
+  Name_Index.Reset();
+  Index_Used = 0;
 }
 
 void Set_Up() {
@@ -191,44 +307,33 @@ void Set_Up() {
     Name_Chars.Add_Item('\0');
   }
   std::fill(std::begin(Hash_Table), std::end(Hash_Table), Null_Name);
+  Rebuild_Index(First_Index_Size);
 }
 
-int32_t Hash_Of_Buffer() {
-  int32_t length = Work_Length;
-  if (length == 0) return 0;
-  if (length == 1) return int32_t(Code_At(1));
-  uint32_t h = 0;
-  if (length <= 12) {
-    const int* shifts = Hash_Shifts[length - 2];
-    for (int32_t i = 1; i <= length; i++) h += Code_At(i) << shifts[i - 1];
-    return int32_t(h % Hash_Buckets);
-  }
-  // Six odd-numbered characters from the front and six even-numbered ones
-  // from the back; the first weighs most.
-  int32_t m = length / 2 * 2;
-  const int32_t order[] = {m - 10, 3, m - 8, 5, m - 6, 7, m - 4, 9, m - 2, 11, m};
-  h = Code_At(1);
-  for (int32_t position : order) h = 2 * h + Code_At(position);
-  return int32_t(h % Hash_Buckets);
-}
+int32_t Hash_Of_Buffer() { return Bucket_Of(std::string_view(Work_Buffer + 1, size_t(Work_Length))); }
 
 Name_Ref Lookup_Or_Enter() {
-  if (Work_Length == 1) return First_Name + int32_t(Code_At(1));
-  int32_t bucket = Hash_Of_Buffer();
+  if (Work_Length == 1) return First_Name + Name_Ref(static_cast<unsigned char>(Work_Buffer[1]));
+  if (Name_Index.Last() < 0) Rebuild_Index(First_Index_Size);  // not set up: no chains yet
   std::string_view wanted(Work_Buffer + 1, size_t(Work_Length));
-  Name_Ref last = Null_Name;
-  for (Name_Ref name = Hash_Table[bucket]; name != Null_Name; name = Name_Entries[name].Chain_Next) {
-    const Name_Record& entry = Name_Entries[name];
-    if (entry.Text_Length == Work_Length && Text_View(entry) == wanted) return name;
-    last = name;
-  }
+  uint32_t hash = Text_Hash(wanted);
+  int32_t slot = Index_Slot_Of(wanted, hash);
+  if (Name_Index[slot].Name != Null_Name) return Name_Index[slot].Name;
   // The entry is made before it is linked, so a failed growth leaves no
   // chain pointing at a missing entry. New names go to the end of the chain.
+  int32_t bucket = Hash_Of_Buffer();
   Name_Ref name = Enter_Buffer();
-  if (last == Null_Name) {
+  if (Chain_Tail[bucket] == Null_Name) {
     Hash_Table[bucket] = name;
   } else {
-    Name_Entries[last].Chain_Next = name;
+    Name_Entries[Chain_Tail[bucket]].Chain_Next = name;
+  }
+  Chain_Tail[bucket] = name;
+  if (2 * (Index_Used + 1) > Name_Index.Last() + 1) {
+    Rebuild_Index(2 * (Name_Index.Last() + 1));
+  } else {
+    Name_Index[slot] = Index_Slot{name, hash};
+    Index_Used++;
   }
   return name;
 }
@@ -517,6 +622,7 @@ void Load_From_Tree() {
   Name_Chars.Load_From_Tree();
   Name_Entries.Load_From_Tree();
   Tree_IO::Get_Packed_Data(Hash_Table, int32_t(sizeof Hash_Table));
+  Rebuild_Index(First_Index_Size);
 }
 
 }  // namespace Namet

@@ -116,6 +116,39 @@ TEST_F(NametTest, NamesOfOneBucketAreChainedInOrderOfEntry) {
   EXPECT_EQ(expected, lines);
 }
 
+TEST_F(NametTest, NamesWithALongCommonPartAreFoundAgainAndChainedInOrder) {
+  // The bucket hash reads few characters of these, so they crowd into few
+  // chains; there are enough of them to make the lookup index grow.
+  constexpr int Count = 6000;
+  std::vector<Name_Ref> names;
+  for (int i = 0; i < Count; i++) names.push_back(Name("some_longer_variable_name_" + std::to_string(100000 + i)));
+  int32_t entries = Namet::Entry_Count();
+  for (int i = 0; i < Count; i++) {
+    ASSERT_EQ(names[size_t(i)], Name("some_longer_variable_name_" + std::to_string(100000 + i)));
+  }
+  EXPECT_EQ(entries, Namet::Entry_Count());
+
+  // Every name is in exactly one chain, and each chain lists its names in
+  // order of entry.
+  Debug_Flags::Set_Flag('h', true);
+  const std::vector<std::string> lines = Common_Test::Console_Lines_Of(Namet::Chain_Statistics);
+  Debug_Flags::Set_Flag('h', false);
+  int chained = 0;
+  Name_Ref previous = Namet::Null_Name;
+  for (const std::string& line : lines) {
+    if (line.starts_with("Hash_Table (")) {
+      previous = Namet::Null_Name;
+    } else if (line.starts_with("      ")) {
+      Name_Ref name = Name(line.substr(6, line.size() - 7));
+      EXPECT_GT(name, previous) << line;
+      previous = name;
+      chained++;
+    }
+  }
+  EXPECT_EQ(Count, chained);
+  EXPECT_EQ(entries, Namet::Entry_Count());
+}
+
 TEST_F(NametTest, ChecksRefuseIdentifiersOutsideTheTable) {
   Name_Ref last = Name("last");
   struct Case {

@@ -420,6 +420,32 @@ TEST_F(TreeIO, NameTableRoundTripsWithItsHash) {
   EXPECT_EQ(count + 1, Namet::Entry_Count());
 }
 
+TEST_F(TreeIO, LoadedNameTableAppendsNewNamesAtTheEndOfTheirChains) {
+  // abc, arb and pbs share a bucket.
+  Common_Test::Set_Up_Names();
+  Namet::Name_Ref abc = Enter("abc");
+  Namet::Name_Ref arb = Enter("arb");
+  Start_Writing();
+  Namet::Save_To_Tree();
+  Finish_Writing();
+
+  Namet::Set_Up();
+  Enter("pbs");  // the table of this run had its own chain in that bucket
+  Start_Reading();
+  Namet::Load_From_Tree();
+  Tree_IO::Read_Terminate();
+  Namet::Name_Ref pbs = Enter("pbs");
+  EXPECT_EQ(arb + 1, pbs);
+  EXPECT_EQ(abc, Enter("abc"));
+  EXPECT_EQ(arb, Enter("arb"));
+  Debug_Flags::Set_Flag('h', true);
+  const std::vector<std::string> lines = Common_Test::Console_Lines_Of(Namet::Chain_Statistics);
+  Debug_Flags::Set_Flag('h', false);
+  ASSERT_LE(4u, lines.size());
+  EXPECT_EQ((std::vector<std::string>{"Hash_Table (1938) has 3 entries\n", "      abc\n", "      arb\n", "      pbs\n"}),
+            std::vector<std::string>(lines.begin(), lines.begin() + 4));
+}
+
 TEST_F(TreeIO, StringTableRoundTrips) {
   Common_Test::Set_Up_Names();
   Stringt::Set_Up();
