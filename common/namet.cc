@@ -119,7 +119,7 @@ uint32_t Text_Hash(std::string_view text) {
   }
   if (i < text.size()) {
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, text.size() - i);
+    for (size_t j = text.size(); j > i; j--) word = word << 8 | static_cast<unsigned char>(text[j - 1]);
     h = (h ^ word) * Multiplier;
   }
   h ^= h >> 29;
@@ -344,7 +344,9 @@ Name_Ref Enter_New() { return Enter_Buffer(); }
 
 void Load_Buffer(Name_Ref name) { Load_Text(Text_View(Checked(name, "namet:567"))); }
 
-std::string Text_Of(Name_Ref name) { return std::string(Text_View(Checked(name, "namet:581"))); }
+std::string Text_Of(Name_Ref name) { return std::string(View_Of(name)); }
+
+std::string_view View_Of(Name_Ref name) { return Text_View(Checked(name, "namet:581")); }
 
 void Append_Name_Text(Name_Ref name) { Append_Text(Text_View(Checked(name, "namet:604"))); }
 

@@ -50,6 +50,9 @@ int32_t Hash_Of_Buffer();
 // identifier outside 300000002 .. the last entry.
 void Load_Buffer(Name_Ref name);                        // checked "namet:567"
 std::string Text_Of(Name_Ref name);                     // checked "namet:581"
+// The text where the table keeps it, without a copy; valid until the next
+// name is entered (the table may move).
+std::string_view View_Of(Name_Ref name);                // checked "namet:581"
 void Append_Name_Text(Name_Ref name);                   // checked "namet:604"
 uint8_t Flag_Byte_Of(Name_Ref name);                    // checked "namet:620"
 void Set_Flag_Byte(Name_Ref name, uint8_t value);       // checked "namet:1101"

@@ -53,6 +53,28 @@ std::string Mixed_Case_Text(std::string_view text) {
   return mixed;
 }
 
+// Appends text to a make name with each letter mapped; names are built this
+// way, without a temporary text per part, because every Makefile line
+// holds several of them.
+void Append_Mapped(std::string& name, std::string_view text, char (*map)(char)) {
+  size_t start = name.size();
+  name.resize(start + text.size());
+  for (size_t i = 0; i < text.size(); i++) name[start + i] = map(text[i]);
+}
+
+// Writes a name to the Makefile with each letter mapped, in pieces of a
+// fixed buffer.
+void Emit_Mapped(Namet::Name_Ref n, char (*map)(char)) {
+  std::string_view text = Namet::View_Of(n);
+  char piece[256];
+  while (!text.empty()) {
+    size_t length = std::min(text.size(), sizeof piece);
+    for (size_t i = 0; i < length; i++) piece[i] = map(text[i]);
+    Makefile_Writer::Append_Text(std::string_view(piece, length));
+    text.remove_prefix(length);
+  }
+}
+
 bool Ends_With(std::string_view text, std::string_view suffix) {
   return !suffix.empty() && text.size() > suffix.size() &&
          text.substr(text.size() - suffix.size()) == suffix;
@@ -136,15 +158,11 @@ void Emit_Line(std::string_view s) {
   Makefile_Writer::Close_Line();
 }
 
-void Emit_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Namet::Text_Of(n)); }
+void Emit_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Namet::View_Of(n)); }
 
-void Emit_Lower_Name(Namet::Name_Ref n) {
-  Makefile_Writer::Append_Text(Lower_Case_Text(Namet::Text_Of(n)));
-}
+void Emit_Lower_Name(Namet::Name_Ref n) { Emit_Mapped(n, To_Lower); }
 
-void Emit_Upper_Name(Namet::Name_Ref n) {
-  Makefile_Writer::Append_Text(Upper_Case_Text(Namet::Text_Of(n)));
-}
+void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, To_Upper); }
 
 void Emit_Mixed_Name(Namet::Name_Ref n) {
   Makefile_Writer::Append_Text(Mixed_Case_Text(Namet::Text_Of(n)));
@@ -156,15 +174,28 @@ void Emit_Separator() { Makefile_Writer::Append_Text("/"); }
 
 namespace {
 
+// The make form of a language name: upper case, with C++ as CXX.
+void Append_Language_Text(std::string& name, Namet::Name_Ref n) {
+  size_t start = name.size();
+  Append_Mapped(name, Namet::View_Of(n), To_Upper);
+  if (std::string_view(name).substr(start) == "C++") name.replace(start, 3, "CXX");
+}
+
 std::string Language_Text(Namet::Name_Ref n) {
-  std::string upper = Upper_Case_Text(Namet::Text_Of(n));
-  return upper == "C++" ? "CXX" : upper;
+  std::string upper;
+  Append_Language_Text(upper, n);
+  return upper;
 }
 
 // PROJECT or PROJECT.package
 std::string Scope_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package) {
-  std::string name = Upper_Case_Text(Namet::Text_Of(Prj::Tree::Node_Name(project)));
-  if (package != Namet::Null_Name) name += "." + Lower_Case_Text(Namet::Text_Of(package));
+  std::string name;
+  name.reserve(64);
+  Append_Mapped(name, Namet::View_Of(Prj::Tree::Node_Name(project)), To_Upper);
+  if (package != Namet::Null_Name) {
+    name += '.';
+    Append_Mapped(name, Namet::View_Of(package), To_Lower);
+  }
   return name;
 }
 
@@ -178,17 +209,26 @@ void Emit_Language_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Langua
 
 std::string Variable_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                                Namet::Name_Ref variable) {
-  return Scope_Make_Name(project, package) + "." + Upper_Case_Text(Namet::Text_Of(variable));
+  std::string name = Scope_Make_Name(project, package);
+  name += '.';
+  Append_Mapped(name, Namet::View_Of(variable), To_Upper);
+  return name;
 }
 
 std::string Attribute_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                                 Namet::Name_Ref attribute, Namet::Name_Ref index) {
-  std::string name =
-      Scope_Make_Name(project, package) + "." + Lower_Case_Text(Namet::Text_Of(attribute));
+  std::string name = Scope_Make_Name(project, package);
+  name += '.';
+  Append_Mapped(name, Namet::View_Of(attribute), To_Lower);
   if (index == Namet::Null_Name) return name;
   // A file name keeps its letters; any other index names a language.
-  return name + "." +
-         (attribute == Snames::Name_Switches ? Namet::Text_Of(index) : Language_Text(index));
+  name += '.';
+  if (attribute == Snames::Name_Switches) {
+    name += Namet::View_Of(index);
+  } else {
+    Append_Language_Text(name, index);
+  }
+  return name;
 }
 
 void Emit_Variable_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
@@ -227,7 +267,7 @@ void Append_Static_Text(std::string_view s) {
   Static_Text.Length += int32_t(s.size());
 }
 
-void Append_Static_Name(Namet::Name_Ref n) { Append_Static_Text(Namet::Text_Of(n)); }
+void Append_Static_Name(Namet::Name_Ref n) { Append_Static_Text(Namet::View_Of(n)); }
 
 void Reset_Static_Values() {
   for (Static_Value* value : {&C_Ext, &Cxx_Ext, &Ada_Body, &Ada_Spec, &Languages}) {

@@ -250,7 +250,12 @@ void Check_Line(std::string_view text, int32_t line_number) {
 // The kept lines as the file holds them: omitted lines absent, one trailing
 // backslash of each line dropped so that no line continues the next.
 std::string Buffered_Text() {
+  size_t size = 0;
+  for (Line_Position position = 1; position < Current_Line; position++) {
+    size += size_t(Lines[size_t(position - 1)].Length) + 1;
+  }
   std::string text;
+  text.reserve(size);
   int32_t line_number = 0;
   for (Line_Position position = 1; position < Current_Line; position++) {
     const Line_Record& line = Lines[size_t(position - 1)];
