@@ -8,13 +8,22 @@
      bench_helper spawn N PROG... runs PROG with its arguments N times, one
                                   after the other, with standard output to
                                   /dev/null, and prints the mean time of one
-                                  run in microseconds. */
+                                  run in microseconds;
+     bench_helper run PROG...     runs PROG once, standard output and error to
+                                  /dev/null, and prints its wall seconds, its
+                                  own peak resident kilobytes, its exit status
+                                  and its CPU seconds. Started from this small
+                                  process, the peak is the program's: a child
+                                  forked from a large interpreter counts the
+                                  interpreter's pages until it replaces
+                                  itself. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -94,10 +103,34 @@ static int spawn_run(int count, char **argv) {
   return 0;
 }
 
+static int measured_run(char **argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  struct timespec start, stop;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], &actions, NULL, argv, environ) != 0) die("cannot run", argv[0]);
+  int status;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) die("cannot wait for", argv[0]);
+  clock_gettime(CLOCK_MONOTONIC, &stop);
+  double seconds = (stop.tv_sec - start.tv_sec) + (stop.tv_nsec - start.tv_nsec) / 1e9;
+  double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+               usage.ru_stime.tv_usec / 1e6;
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  printf("%.6f %ld %d %.6f\n", seconds, usage.ru_maxrss, code, cpu);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   if (argc == 3 && strcmp(argv[1], "floor") == 0) return floor_run(argv[2], 0);
   if (argc == 3 && strcmp(argv[1], "rename") == 0) return floor_run(argv[2], 1);
   if (argc >= 4 && strcmp(argv[1], "spawn") == 0) return spawn_run(atoi(argv[2]), argv + 3);
-  fprintf(stderr, "usage: bench_helper floor|rename LIST | bench_helper spawn N PROGRAM [ARGUMENT...]\n");
+  if (argc >= 3 && strcmp(argv[1], "run") == 0) return measured_run(argv + 2);
+  fprintf(stderr,
+          "usage: bench_helper floor|rename LIST | bench_helper spawn N PROGRAM [ARGUMENT...]"
+          " | bench_helper run PROGRAM [ARGUMENT...]\n");
   return 2;
 }

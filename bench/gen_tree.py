@@ -10,24 +10,47 @@ tree has no cycle. Each project has typed variables set from external
 values, case constructions on its own and on an imported project's external
 values, and the packages Naming, Compiler, Builder and Linker.
 
-usage: gen_tree.py COUNT DIRECTORY
+With --shallow, project i imports its children 6i+1 .. 6i+6 and two
+projects of the next level, so that no import chain is longer than the
+levels of the tree (5 at 5,000 projects) and the Makefiles include one
+another no deeper than that; the default tree's extra imports make chains of
+about a hundred projects.
+
+usage: gen_tree.py [--shallow] COUNT DIRECTORY
 """
 
 import os
 import sys
 
 FANOUT = 4
+SHALLOW_FANOUT = 6
+shallow = False
 
 
 def name(i):
     return f"p{i:05d}"
 
 
+def level(i, fanout):
+    depth = 0
+    while i > 0:
+        i = (i - 1) // fanout
+        depth += 1
+    return depth
+
+
 def imports_of(i, count):
-    children = [c for c in range(FANOUT * i + 1, FANOUT * i + FANOUT + 1) if c < count]
+    fanout = SHALLOW_FANOUT if shallow else FANOUT
+    children = [c for c in range(fanout * i + 1, fanout * i + fanout + 1) if c < count]
     extra = []
     for step in (7, 31):
-        j = i + step + (i * 13) % 17
+        if shallow:
+            # A child of a later project of the same level.
+            j = fanout * (i + 1 + step % 3) + 1 + (i * 13) % fanout
+            if level(j, fanout) != level(i, fanout) + 1:
+                continue
+        else:
+            j = i + step + (i * 13) % 17
         if j < count and j not in children and j not in extra:
             extra.append(j)
     return children, extra
@@ -128,11 +151,16 @@ def project_text(i, count):
 
 
 def main():
-    if len(sys.argv) != 3:
+    global shallow
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--shallow"]:
+        shallow = True
+        arguments = arguments[1:]
+    if len(arguments) != 2:
         sys.stderr.write(__doc__.split("\n\n")[-1].strip() + "\n")
         return 2
-    count = int(sys.argv[1])
-    root = sys.argv[2]
+    count = int(arguments[0])
+    root = arguments[1]
     for i in range(count):
         directory = os.path.join(root, name(i))
         os.makedirs(directory, exist_ok=True)
