@@ -83,6 +83,49 @@ void Fold_File_Name_Case(std::span<char> text);
 bool Is_Dir_Separator(char c);
 
 // ---------------------------------------------------------------------------
+// Paths and names (osint_paths.cc): the one place each of these rules lives.
+
+// A path beginning with a directory separator, or with a letter and ':'
+// ("c:" and "c:foo" included).
+bool Is_Absolute_Path(std::string_view path);
+
+// True when path names a regular file (symbolic links followed).
+bool Is_Regular_File(std::string_view path);
+
+// How a program ends when the current directory cannot be read; it is given
+// the whole message and must not return.
+using Directory_Failure_Stop = void (*)(std::string_view message);
+
+// The current directory as the host reports it, without a final separator
+// unless it is the root. When the host cannot report it, the program ends
+// with "cannot read the current directory: " and the cause: through `stop`
+// when one is given, else through Stop_With_Message.
+std::string Current_Directory(Directory_Failure_Stop stop = nullptr);
+
+// The lexical form of a path: "." components and repeated separators
+// dropped, each ".." taking back the component before it. At the root of
+// an absolute path ("/" or a drive "c:/") a ".." has nothing to take back
+// and is dropped; a relative path keeps the ".." it cannot resolve, and is
+// "." when nothing is left. No final separator except the root's. Nothing
+// is looked up on disk.
+std::string Lexically_Normal(std::string_view path);
+
+// The path of a file that was found at `path`, as the system reaches it:
+// the directory part resolved physically (symbolic links and ".." as the
+// system resolves them, against the current directory when relative), the
+// file name kept as written.
+std::string Physical_File_Path(std::string_view path);
+
+// The text entered in the name table through the work buffer; a text longer
+// than the buffer is cut at its end.
+Namet::Name_Ref Enter_Name(std::string_view text);
+
+// Lower case of the Latin-1 letters: 'A' .. 'Z' and 16#C0# .. 16#DE# but
+// 16#D7#; every other character unchanged.
+char Latin_1_Lower(char c);
+std::string Latin_1_Lower_Text(std::string_view text);
+
+// ---------------------------------------------------------------------------
 // Search paths, file lookup, whole-file readers, the list of file names given
 // on the command line, checked output, name operations and installation
 // relocation (osint_search.cc, osint_files.cc, osint_prefix.cc). Only the

@@ -30,15 +30,9 @@ void Replace_Entry(Table<char*>& table, int32_t index, std::string_view text);
 // Argument 0 as the host gave it (or as a test set it).
 std::string_view Command_Argument_0();
 
-// '/' first, or a letter and ':' (a drive).
-bool Is_Absolute_Path(std::string_view path);
-bool Is_Regular_File(const std::string& path);
 bool Is_Directory(const std::string& path);
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> Read_File(const std::string& path);
-
-// The entered name of text, through the name buffer.
-Namet::Name_Ref Enter_Name(std::string_view text);
 
 // Start-up of the file-name list and the relocation's first-call state.
 void Start_Up_File_Names();

@@ -34,19 +34,6 @@ void Replace_Entry(Table<char*>& table, int32_t index, std::string_view text) {
   table[index] = copy;
 }
 
-bool Is_Absolute_Path(std::string_view path) {
-  if (path.empty()) return false;
-  if (Is_Dir_Separator(path[0])) return true;
-  const unsigned char first = static_cast<unsigned char>(path[0]);
-  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-  return letter && path.size() > 1 && path[1] == ':';
-}
-
-bool Is_Regular_File(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 bool Is_Directory(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -64,12 +51,6 @@ std::optional<std::string> Read_File(const std::string& path) {
   std::fclose(file);
   if (failed) return std::nullopt;
   return text;
-}
-
-Namet::Name_Ref Enter_Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
 }
 
 }  // namespace Internal
@@ -156,12 +137,6 @@ std::optional<std::string> Runtime_Candidate(const std::string& dir, bool source
   const std::string sub = dir + (source ? "adainclude" : "adalib");
   if (Is_Directory(sub)) return sub;
   return std::nullopt;
-}
-
-std::string Current_Directory() {
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return "";
-  return std::string(buffer) + Host.Directory_Separator;
 }
 
 }  // namespace
@@ -288,7 +263,8 @@ std::optional<std::string> Runtime_Dir(std::string_view name, bool source) {
   std::string dir(name);
   if (dir.empty() || !Is_Dir_Separator(dir.back())) dir += Host.Directory_Separator;
   if (Is_Absolute_Path(name)) return Runtime_Candidate(dir, source);
-  if (auto found = Runtime_Candidate(Current_Directory() + dir, source)) return found;
+  const std::string here = Current_Directory() + Host.Directory_Separator;
+  if (auto found = Runtime_Candidate(here + dir, source)) return found;
   const std::string prefix = Default_Paths::Search_Prefix();
   if (auto found = Runtime_Candidate(prefix + dir, source)) return found;
   return Runtime_Candidate(prefix + "rts-" + dir, source);

@@ -63,13 +63,6 @@ void Free_Storage(Loaded_File& f) {
   f.Line_Map = nullptr;
 }
 
-// Enters text in the name table through the work buffer.
-Namet::Name_Ref Enter_Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
-
 std::string_view Simple_Name_Part(std::string_view path) {
   for (size_t i = path.size(); i > 0; i--) {
     if (path[i - 1] == '/' || Osint::Is_Dir_Separator(path[i - 1])) return path.substr(i);
@@ -145,7 +138,7 @@ File_Index Load_Source(std::string_view path) {
   Source_File.Grow_By_One();
   File_Index x = Source_File.Last();
   Position lo = x == 1 ? 0 : Source_File[x - 1].Last_Position + 1;
-  Namet::Name_Ref full_name = Enter_Name(path);
+  Namet::Name_Ref full_name = Osint::Enter_Name(path);
 
   // The text and its end-of-file character must fit below the largest
   // position; lo itself may already be past it.
@@ -159,7 +152,7 @@ File_Index Load_Source(std::string_view path) {
   Position hi = lo + length;
   text[length] = End_Of_File_Char;
 
-  Namet::Name_Ref simple_name = Enter_Name(Simple_Name_Part(path));
+  Namet::Name_Ref simple_name = Osint::Enter_Name(Simple_Name_Part(path));
   Loaded_File f{};
   f.Simple_Name = simple_name;
   f.Message_Name = simple_name;

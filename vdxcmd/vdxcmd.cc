@@ -53,20 +53,9 @@ int Run_Cat(std::span<const std::string_view> arguments) {
   return Print_File_Contents(arguments[2]);
 }
 
-// Lower case of the Latin-1 letters: A .. Z and 16#C0# .. 16#DE# but 16#D7#.
-char Latin_1_Lower(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7)) {
-    return static_cast<char>(code + 32);
-  }
-  return c;
-}
-
 int Run_To_Lower(std::span<const std::string_view> arguments) {
   for (size_t j = 2; j < arguments.size(); ++j) {
-    std::string word(arguments[j]);
-    for (char& c : word) c = Latin_1_Lower(c);
-    Put(word);
+    Put(Osint::Latin_1_Lower_Text(arguments[j]));
     if (j + 1 < arguments.size()) Put(" ");
   }
   return 0;
@@ -196,15 +185,7 @@ bool Read_All(int descriptor, size_t length, std::string& bytes) {
   return true;
 }
 
-std::string Current_Directory() {
-  std::string buffer(256, '\0');
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) Stop_Unexpected("cannot read the current directory");
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(buffer.find('\0'));
-  return buffer;
-}
+std::string Current_Directory() { return Osint::Current_Directory(Stop_Unexpected); }
 
 int Print_File_Contents(std::string_view name) {
   const int descriptor = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -237,7 +218,7 @@ std::string Find_Program(std::string_view name, const char* path_list) {
   std::string searched(name);
   const std::string_view suffix = Osint::Host.Executable_Suffix;
   if (!suffix.empty() && searched.find(suffix) == std::string::npos) searched += suffix;
-  if (Is_Absolute_Path(searched) || searched.find('/') != std::string::npos) {
+  if (Osint::Is_Absolute_Path(searched) || searched.find('/') != std::string::npos) {
     if (Is_Program_File(searched)) return searched;
   }
   if (path_list == nullptr) return "";

@@ -34,7 +34,8 @@ bool Write_All(int descriptor, std::string_view bytes);
 // False on a read error.
 bool Read_All(int descriptor, size_t length, std::string& bytes);
 
-// The current directory as the host reports it.
+// The current directory as the host reports it; when it cannot be read,
+// the program ends through Stop_Unexpected naming the cause.
 std::string Current_Directory();
 
 // The cat command; returns the exit status.
@@ -53,11 +54,10 @@ std::string Find_Program(std::string_view name, const char* path_list);
 // Every '/' and '\' as '/', each run of separators as one.
 std::string Forward_Slash_Form(std::string_view text);
 
-// A path beginning with '/', or with a letter and ':'.
-bool Is_Absolute_Path(std::string_view path);
-
-// The join of directory and path with its "." and ".." components resolved
-// (an empty directory stands for the current one); "" for an empty path.
+// The join of directory and path read as one path, its "." and ".."
+// components resolved lexically wherever they stand (an empty directory
+// stands for the current one); a trailing '/' of path stays; "" for an
+// empty path.
 std::string Normalised_Join(std::string_view directory, std::string_view path);
 
 // The path made absolute against directory, in forward-slash form.

@@ -5,34 +5,10 @@
 
 #include <string>
 
+#include "osint.h"
 #include "vdxcmd.h"
 
 namespace Vdxcmd {
-
-namespace {
-
-bool Is_Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-void Drop_Trailing_Separators(std::string& text) {
-  while (!text.empty() && text.back() == '/') text.pop_back();
-}
-
-// Removes the last component of text (which ends in '/'), keeping the
-// separator before it. With no component left, or when the removed one was
-// the first (such as a drive "c:"), text becomes "/": going up never turns
-// a path into a relative one.
-void Remove_Last_Component(std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == '/') --end;
-  const size_t separator = end == 0 ? std::string::npos : text.rfind('/', end - 1);
-  if (separator == std::string::npos) {
-    text = "/";
-    return;
-  }
-  text.resize(separator + 1);
-}
-
-}  // namespace
 
 std::string Forward_Slash_Form(std::string_view text) {
   std::string result;
@@ -45,38 +21,22 @@ std::string Forward_Slash_Form(std::string_view text) {
   return result;
 }
 
-bool Is_Absolute_Path(std::string_view path) {
-  return (!path.empty() && path[0] == '/') ||
-         (path.size() >= 2 && Is_Letter(path[0]) && path[1] == ':');
-}
-
-// Only '/' separates components here; a '\' is an ordinary character until
-// the forward-slash form is taken. The directory's own components stay as
-// they are, but a ".." of the path may remove one of them.
+// R & X read as one path, R being the directory with a '/' after it: a ".."
+// of the path may take back a component of the directory, and a relative
+// directory gives a relative result. Only '/' separates components here; a
+// '\' is an ordinary character until the forward-slash form is taken.
 std::string Normalised_Join(std::string_view directory, std::string_view path) {
   if (path.empty()) return "";
-  std::string result = directory.empty() ? Current_Directory() : std::string(directory);
-  if (result.empty() || result.back() != '/') result += '/';
-  size_t start = 0;
-  for (;;) {
-    const size_t separator = path.find('/', start);
-    const bool last = separator == std::string_view::npos;
-    const std::string_view component = path.substr(start, last ? path.npos : separator - start);
-    if (component == "." || component == "..") {
-      if (component == "..") Remove_Last_Component(result);
-      if (last) Drop_Trailing_Separators(result);
-    } else if (!component.empty()) {
-      result += component;
-      if (!last) result += '/';
-    }
-    if (last) break;
-    start = separator + 1;
-  }
-  return result.empty() ? "/" : result;
+  std::string text = directory.empty() ? Current_Directory() : std::string(directory);
+  if (text.empty() || text.back() != '/') text += '/';
+  text += path;
+  std::string result = Osint::Lexically_Normal(text);
+  if (path.back() == '/' && result.back() != '/') result += '/';
+  return result;
 }
 
 std::string Absolute_Form(std::string_view directory, std::string_view path) {
-  if (Is_Absolute_Path(path)) return Forward_Slash_Form(path);
+  if (Osint::Is_Absolute_Path(path)) return Forward_Slash_Form(path);
   return Forward_Slash_Form(Normalised_Join(directory, path));
 }
 

@@ -36,17 +36,7 @@ TEST(Vdxcmd, ForwardSlashFormTurnsAndCollapsesSeparators) {
   }
 }
 
-TEST(Vdxcmd, AbsolutePathsStartWithSlashOrDriveLetter) {
-  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("/x"));
-  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("c:"));
-  EXPECT_TRUE(Vdxcmd::Is_Absolute_Path("Z:foo"));
-  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("\\dos"));
-  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("1:x"));
-  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path("c"));
-  EXPECT_FALSE(Vdxcmd::Is_Absolute_Path(""));
-}
-
-TEST(Vdxcmd, NormalisedJoinResolvesDotComponents) {
+TEST(Vdxcmd, NormalisedJoinReadsDirectoryAndPathAsOnePath) {
   struct Case {
     std::string_view directory, path, expected;
   };
@@ -58,20 +48,32 @@ TEST(Vdxcmd, NormalisedJoinResolvesDotComponents) {
       {"c:/work/demo/", "src\\sub", "c:/work/demo/src\\sub"},  // '\' is no separator yet
       {"c:/work/demo/", "src//", "c:/work/demo/src/"},
       {"c:/work/demo/", "src/.", "c:/work/demo/src"},
+      {"c:/work/demo/", "./", "c:/work/demo/"},
       {"c:/work/demo/", ".", "c:/work/demo"},
       {"c:/work/demo/", "..", "c:/work"},
-      {"c:/work/demo/", "a/../../..", "c:"},
       {"/a", "..", "/"},
       {"/", ".", "/"},
-      {"/", "../../x", "/x"},
-      {"/a//", "..", "/"},
-      {"/a/./b", "x", "/a/./b/x"},  // the directory is taken as it stands
       {"/a", "", ""},
-      {"rel", "../..", "/"},
-      // A ".." that removes the first component leaves a rooted path.
-      {"c:/", "../x", "/x"},
-      {"c:/work/demo/", "../../../x", "/x"},
-      {"rel", "../x", "/x"},
+      // The directory's own "." and ".." count like the path's.
+      {"/w/prj/.", "../gen", "/w/gen"},
+      {"/w/prj/.", "../lib/src", "/w/lib/src"},
+      {"/w/prj/..", "gen", "/w/gen"},
+      {"/w/app/../lib", "../../shared", "/shared"},
+      {"/a//b/./", "c", "/a/b/c"},
+      {"/a/./b", "x", "/a/b/x"},
+      // Nothing above the root of an absolute path.
+      {"/", "../../x", "/x"},
+      {"/a//", "../..", "/"},
+      {"c:/w", "../../..", "c:/"},
+      {"c:/", "../x", "c:/x"},
+      {"c:/work/demo/", "a/../../..", "c:/"},
+      {"c:/work/demo/", "../../../x", "c:/x"},
+      // A relative directory keeps a relative result.
+      {"rel", "../x", "x"},
+      {"rel/a", "../../../x", "../x"},
+      {"rel", "../..", ".."},
+      {"rel", "..", "."},
+      {"../up", "../../x/", "../../x/"},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(std::string(c.directory) + " + " + std::string(c.path));

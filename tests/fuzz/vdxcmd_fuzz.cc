@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "osint.h"
 #include "vdxcmd.h"
 
 namespace {
@@ -59,7 +60,7 @@ void Check_Join(std::string_view path) {
   }
   const std::string absolute = Vdxcmd::Absolute_Form(directory, path);
   Check(absolute.find('\\') == std::string::npos);
-  Check(Vdxcmd::Is_Absolute_Path(absolute));
+  Check(Osint::Is_Absolute_Path(absolute));
 }
 
 void Check_Dependencies(std::string_view suffix, std::string_view file, std::string_view bytes,

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host_test_support.h"
+#include "namet.h"
+#include "osint.h"
+
+namespace {
+
+struct Text_Case {
+  std::string_view input, expected;
+};
+
+class OsintPaths : public testing::Test {
+ protected:
+  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+
+  // The directory as the system resolves it.
+  static std::string Real(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) == nullptr ? std::string() : std::string(resolved);
+  }
+};
+
+TEST_F(OsintPaths, AbsolutePathsStartWithSlashOrDriveLetter) {
+  EXPECT_TRUE(Osint::Is_Absolute_Path("/x"));
+  EXPECT_TRUE(Osint::Is_Absolute_Path("c:"));
+  EXPECT_TRUE(Osint::Is_Absolute_Path("Z:foo"));
+  EXPECT_FALSE(Osint::Is_Absolute_Path("\\dos"));
+  EXPECT_FALSE(Osint::Is_Absolute_Path("1:x"));
+  EXPECT_FALSE(Osint::Is_Absolute_Path("c"));
+  EXPECT_FALSE(Osint::Is_Absolute_Path(""));
+}
+
+TEST_F(OsintPaths, RegularFilesOnly) {
+  const std::string file = Host_Test_Support::Write_Temp_File("regular/file.txt", "x");
+  const std::string link = Host_Test_Support::Temp_Directory() + "/regular/link.txt";
+  ::unlink(link.c_str());
+  ASSERT_EQ(0, ::symlink("file.txt", link.c_str()));
+  EXPECT_TRUE(Osint::Is_Regular_File(file));
+  EXPECT_TRUE(Osint::Is_Regular_File(link));
+  EXPECT_FALSE(Osint::Is_Regular_File(Host_Test_Support::Temp_Directory() + "/regular"));
+  EXPECT_FALSE(Osint::Is_Regular_File(file + ".missing"));
+  EXPECT_FALSE(Osint::Is_Regular_File(""));
+}
+
+TEST_F(OsintPaths, LexicallyNormalResolvesDotsWithoutTheDisk) {
+  constexpr Text_Case Cases[] = {
+      {"/a/./b//c/../d.vdx", "/a/b/d.vdx"},
+      {"//a//", "/a"},
+      {"/../a", "/a"},
+      {"/", "/"},
+      {"/..", "/"},
+      {"/w/prj/./../gen", "/w/gen"},
+      {"/w/app/../lib/../../shared", "/shared"},
+      {"c:/a/../../b", "c:/b"},
+      {"c:/w/../../..", "c:/"},
+      {"c:", "c:"},
+      {"a/b/../c/", "a/c"},
+      {"a/../../x", "../x"},
+      {"../../x", "../../x"},
+      {"a/..", "."},
+      {"./", "."},
+      {"x\\..\\y", "x\\..\\y"},  // '\' separates nothing on this host
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Osint::Lexically_Normal(c.input));
+    EXPECT_EQ(c.expected, Osint::Lexically_Normal(c.expected));
+  }
+}
+
+// A directory reached through a link and ".." is the directory the system
+// reaches, where the lexical form would name another one; the file name
+// stays as written, even when it is a link itself.
+TEST_F(OsintPaths, PhysicalFilePathResolvesTheDirectoryOnly) {
+  const std::string top = Host_Test_Support::Temp_Directory() + "/physical";
+  Host_Test_Support::Write_Temp_File("physical/real/app/app.vdx", "");
+  Host_Test_Support::Write_Temp_File("physical/real/lib/lib.vdx", "");
+  ::mkdir((top + "/w").c_str(), 0777);
+  ::symlink("../real/app", (top + "/w/app").c_str());
+  ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str());
+  const std::string real = Real(top + "/real");
+  ASSERT_FALSE(real.empty());
+  EXPECT_EQ(real + "/lib/lib.vdx", Osint::Physical_File_Path(top + "/w/app/../lib/lib.vdx"));
+  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_File_Path(top + "/w/app/./app.vdx"));
+  EXPECT_EQ(real + "/lib/alias.vdx", Osint::Physical_File_Path(top + "/real/lib/alias.vdx"));
+
+  char saved[PATH_MAX];
+  ASSERT_NE(nullptr, ::getcwd(saved, sizeof saved));
+  ASSERT_EQ(0, ::chdir((top + "/w").c_str()));
+  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_File_Path("app/app.vdx"));
+  EXPECT_EQ(Real(top + "/w") + "/x.vdx", Osint::Physical_File_Path("x.vdx"));
+  ASSERT_EQ(0, ::chdir(saved));
+}
+
+// Run in a child: the current directory is removed from under it.
+void Read_Deleted_Directory(Osint::Directory_Failure_Stop stop) {
+  std::string dir = "/tmp/host_gone_XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr || ::chdir(dir.c_str()) != 0 || ::rmdir(dir.c_str()) != 0) {
+    std::exit(99);
+  }
+  (void)Osint::Current_Directory(stop);
+  std::exit(0);
+}
+
+[[noreturn]] void Stop_With_Status_1(std::string_view message) {
+  ::write(2, message.data(), message.size());
+  std::_Exit(1);
+}
+
+TEST_F(OsintPaths, CurrentDirectoryThatCannotBeReadIsFatal) {
+  EXPECT_EXIT(Read_Deleted_Directory(nullptr), testing::ExitedWithCode(4),
+              ": cannot read the current directory: No such file or directory\n$");
+  EXPECT_EXIT(Read_Deleted_Directory(Stop_With_Status_1), testing::ExitedWithCode(1),
+              "^cannot read the current directory: No such file or directory$");
+}
+
+TEST_F(OsintPaths, CurrentDirectoryHasNoFinalSeparator) {
+  char expected[PATH_MAX];
+  ASSERT_NE(nullptr, ::getcwd(expected, sizeof expected));
+  EXPECT_EQ(expected, Osint::Current_Directory());
+}
+
+TEST_F(OsintPaths, EnterNameCutsATextLongerThanTheBuffer) {
+  const std::string long_text(Namet::Max_Work_Length + 100, 'a');
+  const Namet::Name_Ref name = Osint::Enter_Name(long_text);
+  EXPECT_EQ(long_text.substr(0, Namet::Max_Work_Length), Namet::Text_Of(name));
+  EXPECT_EQ(Osint::Enter_Name("lib"), Osint::Enter_Name(std::string("lib")));
+}
+
+TEST_F(OsintPaths, LatinOneLowerCase) {
+  constexpr Text_Case Cases[] = {
+      {"ABC xyz 09_", "abc xyz 09_"},
+      {"\xC0\xC9\xD6\xD7\xD8\xDE\xDF", "\xE0\xE9\xF6\xD7\xF8\xFE\xDF"},
+      {"\xE0\xFF\xBF", "\xE0\xFF\xBF"},
+  };
+  for (const Text_Case& c : Cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(c.expected, Osint::Latin_1_Lower_Text(c.input));
+  }
+}
+
+}  // namespace
