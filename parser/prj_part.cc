@@ -291,7 +291,7 @@ Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
   // The tree may have been emptied since the last load, and its node numbers
   // given to other nodes.
   Prj::Lookup::Forget_Indexes();
-  std::string current_directory = Current_Directory();
+  std::string current_directory = Osint::Current_Directory();
   if (current_directory.back() != '/') current_directory += Osint::Host.Directory_Separator;
   Packages_Filter = packages_filter;
   // Exhausted memory and internal errors end the parse here; a fatal stop

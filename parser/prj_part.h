@@ -75,7 +75,9 @@ Prj::Tree::Node_Ref Read_Project_File(std::string_view path_name, bool extended,
                                       Extension_Kind from_extended);
 
 // The canonical path name of the project file named `project_file_name` as
-// seen from `directory`, or "" when none is found.
+// seen from `directory`, or "" when none is found: the path the file was
+// found at with its directory resolved physically (symbolic links and ".."
+// as the system follows them), in the host's case.
 std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory);
 
 // The project name that the file name of `path_name` implies, or Null_Name.

@@ -90,13 +90,6 @@ void Check_Extending_All_Imports(Prj::Tree::Node_Ref project);
 // The implicit extensions of an extends-all main project.
 void Extend_All_Root(Prj::Tree::Node_Ref root);
 
-// True for a path that begins with "/" or with a drive letter and ":".
-bool Is_Absolute_Path(std::string_view path);
-
-// The current directory as the host reports it, without a final separator
-// unless it is the root.
-std::string Current_Directory();
-
 // Reports a template inserting one name.
 void Report_Name(std::string_view text, Sinput::Position flag, Namet::Name_Ref name);
 

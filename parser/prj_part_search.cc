@@ -1,13 +1,8 @@
 // Finding project files along the project search path, and the names and
 // directories derived from their paths.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console.h"
 #include "namet.h"
@@ -27,19 +22,16 @@ std::string Search_Path_Text;
 
 bool Tracing() { return Prj::Com::Trace_Setting == Prj::Trace_Level::HIGH; }
 
-bool Is_Regular_File(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // The candidate as found along the search path (not yet normalized), or "".
 std::string Locate(const std::string& candidate) {
   if (Tracing()) {
     Console::Put_Text("   Trying ");
     Console::Put_Text_Line(candidate);
   }
-  if (Is_Absolute_Path(candidate)) return Is_Regular_File(candidate) ? candidate : std::string();
-  if (candidate.find('/') != std::string::npos && Is_Regular_File(candidate)) return candidate;
+  if (Osint::Is_Absolute_Path(candidate)) {
+    return Osint::Is_Regular_File(candidate) ? candidate : std::string();
+  }
+  if (candidate.find('/') != std::string::npos && Osint::Is_Regular_File(candidate)) return candidate;
 
   const std::string_view list = Search_Path_Text;
   size_t start = 0;
@@ -52,7 +44,7 @@ std::string Locate(const std::string& candidate) {
     std::string path(element);
     if (path.back() != '/') path += '/';
     path += candidate;
-    if (Is_Regular_File(path)) return path;
+    if (Osint::Is_Regular_File(path)) return path;
   }
   return std::string();
 }
@@ -63,14 +55,6 @@ bool Is_Latin_1_Letter(unsigned char c) {
 }
 
 bool Is_Digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-char Latin_1_Lower(char c) {
-  const unsigned char code = static_cast<unsigned char>(c);
-  if ((code >= 'A' && code <= 'Z') || (code >= 192 && code <= 222 && code != 215)) {
-    return static_cast<char>(code + 32);
-  }
-  return c;
-}
 
 // A base name is a project name when it is letters, digits and single
 // underlines in runs separated by "-", each run starting with a letter and
@@ -108,57 +92,10 @@ void Start_Up_Search_Path() {
 
 std::string_view Search_Path() { return Search_Path_Text; }
 
-bool Is_Absolute_Path(std::string_view path) {
-  if (!path.empty() && path[0] == '/') return true;
-  if (path.size() < 2 || path[1] != ':') return false;
-  const unsigned char first = static_cast<unsigned char>(path[0]);
-  return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
-}
-
-std::string Current_Directory() {
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    // Only a directory too long for the buffer is worth another try.
-    if (errno != ERANGE) return "/";
-    buffer.resize(buffer.size() * 2);
-  }
-  return std::string(buffer.data());
-}
-
 std::string Normalize_Path(std::string_view path) {
   if (path.empty()) return std::string();
-  std::string full;
-  if (!Is_Absolute_Path(path)) {
-    full = Current_Directory();
-    full += '/';
-  }
-  full += path;
-
-  const bool rooted = Osint::Is_Dir_Separator(full[0]);
-  std::vector<std::string_view> segments;
-  const std::string_view text = full;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = start;
-    while (end < text.size() && !Osint::Is_Dir_Separator(text[end])) ++end;
-    const std::string_view segment = text.substr(start, end - start);
-    start = end + 1;
-    if (segment.empty() || segment == ".") continue;
-    if (segment == "..") {
-      // The root, and a drive prefix, have nothing above them.
-      const bool drive = !rooted && segments.size() == 1 && Is_Absolute_Path(segments[0]);
-      if (!segments.empty() && !drive) segments.pop_back();
-      continue;
-    }
-    segments.push_back(segment);
-  }
-
-  std::string result = rooted ? "/" : "";
-  for (size_t i = 0; i < segments.size(); ++i) {
-    if (i > 0) result += '/';
-    result += segments[i];
-  }
-  return result;
+  if (Osint::Is_Absolute_Path(path)) return Osint::Lexically_Normal(path);
+  return Osint::Lexically_Normal(Osint::Current_Directory() + '/' + std::string(path));
 }
 
 std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory) {
@@ -172,7 +109,7 @@ std::string Project_Path_Name_Of(std::string_view project_file_name, std::string
   const std::string name(project_file_name);
   const std::string suffix(Prj::Project_Suffix);
   std::string found;
-  if (!Is_Absolute_Path(name)) {
+  if (!Osint::Is_Absolute_Path(name)) {
     const std::string in_directory = std::string(directory) + Osint::Host.Directory_Separator + name;
     found = Locate(in_directory + suffix);
     if (found.empty()) found = Locate(in_directory);
@@ -181,7 +118,10 @@ std::string Project_Path_Name_Of(std::string_view project_file_name, std::string
   if (found.empty()) found = Locate(name);
   if (found.empty()) return found;
 
-  std::string canonical = Normalize_Path(found);
+  // The file is known by the path it was found at, its directory as the
+  // system reached it: a link or a ".." in the path names the directory it
+  // leads to, not the one its spelling suggests.
+  std::string canonical = Osint::Physical_File_Path(found);
   Osint::Fold_File_Name_Case(canonical);
   return canonical;
 }
@@ -202,9 +142,8 @@ Namet::Name_Ref Project_Name_From(std::string_view path_name) {
   }
   size_t start = dot;
   while (start > 0 && !Osint::Is_Dir_Separator(path[start - 1])) --start;
-  std::string base = path.substr(start, dot - start);
+  const std::string base = Osint::Latin_1_Lower_Text(std::string_view(path).substr(start, dot - start));
   if (base.empty()) return Namet::Null_Name;
-  for (char& c : base) c = Latin_1_Lower(c);
   if (!Is_Project_Name(base)) return Namet::Null_Name;
   return Prj::Lookup::Name_Of_Text(base);
 }

@@ -139,6 +139,26 @@ TEST_F(PrjPartSearch, LookupOrder) {
   EXPECT_EQ("", Prj::Part::Project_Path_Name_Of("proj", Dir()));
 }
 
+// The file found is the file the system reached: a link and a ".." in the
+// path lead where the system follows them, so a file of the same name where
+// the spelling would lead lexically is not the one named.
+TEST_F(PrjPartSearch, FoundFileIsKnownByItsPhysicalDirectory) {
+  Write("real/app/app.vdx", "");
+  Write("real/lib/lib.vdx", "");
+  Write("w/lib/lib.vdx", "");
+  ASSERT_EQ(0, ::symlink("../real/app", (Dir() + "/w/app").c_str()));
+  ASSERT_EQ(0, ::symlink("../real/lib", (Dir() + "/w/lib2").c_str()));
+  ASSERT_EQ(0, ::chdir((Dir() + "/w").c_str()));
+  const std::string real = Dir() + "/real";
+
+  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Project_Path_Name_Of("app/app.vdx", Dir() + "/w"));
+  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Project_Path_Name_Of("app/app", "/nowhere"));
+  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("../lib/lib", Dir() + "/w/app"));
+  // Two spellings of one file give one path.
+  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("lib2/lib", Dir() + "/w"));
+  EXPECT_EQ(Dir() + "/w/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("lib/lib", Dir() + "/w"));
+}
+
 TEST_F(PrjPartSearch, DosHostFoldsTheFoundPath) {
   Write("Lib.VDX", "");
   ASSERT_EQ(0, ::chdir(Dir().c_str()));

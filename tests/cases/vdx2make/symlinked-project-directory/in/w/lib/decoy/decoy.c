@@ -1,0 +1,1 @@
+int decoy(void) { return 2; }
