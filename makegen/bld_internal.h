@@ -7,6 +7,7 @@
 
 #include "bld.h"
 #include "namet.h"
+#include "prj_part.h"
 #include "prj_tree.h"
 #include "table.h"
 
@@ -100,11 +101,23 @@ void Enter_Walked_Project(Namet::Name_Ref name, Prj::Tree::Node_Ref project);
 // Empties the walked projects, then writes the Makefiles from Project on.
 void Start_Walk(Prj::Tree::Node_Ref project);
 
+// The text of BASE_DIR for the Makefile of a project whose directory is
+// Project_Directory, imported or extended through a clause of path Path
+// (as written) found as Finding says, by the project whose directory is
+// Importer_Directory and whose make prefix is P. When the clause's
+// directory part, read as make reads it, names the project's directory:
+// that part below $(P.base_dir), or as it stands when absolute (one
+// trailing '/' dropped). Otherwise the project's own directory.
+std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
+                                   std::string_view importer_directory,
+                                   std::string_view project_directory, std::string_view p);
+
 // Writes the lines that include the Makefile of Project, imported or
 // extended through Path (as written in the clause; Null_Name: no clause)
-// by the project whose directory is Importer_Directory and whose make
-// prefix is P.
-void Write_Include_Block(Namet::Name_Ref path, Prj::Tree::Node_Ref project, std::string_view p,
+// found as Finding says, by the project whose directory is
+// Importer_Directory and whose make prefix is P.
+void Write_Include_Block(Namet::Name_Ref path, Prj::Tree::Node_Ref project,
+                         Prj::Part::Clause_Finding finding, std::string_view p,
                          Namet::Name_Ref importer_directory);
 
 }  // namespace Bld

@@ -1,8 +1,6 @@
 // The walk over the project tree and the layout of each project's Makefile:
 // which Makefiles are written in which order, where, and the fixed sections
 // around the translated declarations.
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 
@@ -54,55 +52,6 @@ struct Layout {
 
 bool Ends_With(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool Is_Absolute(std::string_view path) {
-  if (!path.empty() && path[0] == '/') return true;
-  const unsigned char first = path.empty() ? 0 : static_cast<unsigned char>(path[0]);
-  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-  return path.size() >= 2 && letter && path[1] == ':';
-}
-
-bool Is_Regular_File(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// True when the clause path, looked up beside the importing project as the
-// parser looks it up first, names the file of Project. Otherwise the parser
-// found it along the project search path (or took another project in its
-// place), and a base directory relative to the importer would be wrong.
-bool Found_Beside_Importer(std::string_view path, PT::Node_Ref project,
-                           Namet::Name_Ref importer_directory) {
-  std::string stem(path);
-  if (!Is_Absolute(path)) {
-    std::string directory = Text_Or_Empty(importer_directory);
-    stem = directory + (directory.empty() || directory.back() != '/' ? "/" : "") + stem;
-  }
-  for (const std::string& candidate : {stem + std::string(Prj::Project_Suffix), stem}) {
-    if (!Is_Regular_File(candidate)) continue;
-    std::string canonical = Prj::Part::Normalize_Path(candidate);
-    Osint::Fold_File_Name_Case(canonical);
-    return canonical == Text_Or_Empty(PT::Node_Path(project));
-  }
-  return false;
-}
-
-// The text of BASE_DIR for an include block: the clause's directory part
-// below the importer's base directory, the directory part itself when it is
-// absolute, or the imported project's own directory when the clause did not
-// name it relative to the importer.
-std::string Base_Directory(std::string_view path, PT::Node_Ref project, std::string_view p,
-                           Namet::Name_Ref importer_directory) {
-  if (!Found_Beside_Importer(path, project, importer_directory)) {
-    return Text_Or_Empty(PT::Project_Directory(project));
-  }
-  const size_t last = path.find_last_of("/\\");
-  std::string directory = last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
-  const bool absolute = Is_Absolute(directory);
-  if (directory.back() == '/') directory.pop_back();
-  if (absolute) return directory.empty() ? "/" : directory;
-  return "$(" + std::string(p) + ".base_dir)/" + directory;
 }
 
 // Section a: the head, and the guard against a second inclusion.
@@ -164,13 +113,13 @@ void Write_Includes(const Layout& layout) {
   const Namet::Name_Ref directory = PT::Project_Directory(layout.Project);
   for (PT::Node_Ref clause = PT::Project_First_Import(layout.Project); clause != PT::Empty_Node;
        clause = PT::Import_Next(clause)) {
-    Write_Include_Block(PT::Node_String_Value(clause), PT::Referenced_Project(clause), layout.P,
-                        directory);
+    Write_Include_Block(PT::Node_String_Value(clause), PT::Referenced_Project(clause),
+                        Prj::Part::Finding_Of(clause), layout.P, directory);
   }
   Write_Include_Block(
       PT::Project_Extended_Path(layout.Project),
-      PT::Declaration_Extended_Project(PT::Project_Declaration_Node(layout.Project)), layout.P,
-      directory);
+      PT::Declaration_Extended_Project(PT::Project_Declaration_Node(layout.Project)),
+      Prj::Part::Finding_Of(layout.Project), layout.P, directory);
 }
 
 // Section d: defaults that later sections or included fragments override.
@@ -446,11 +395,35 @@ void Enter_Walked_Project(Namet::Name_Ref name, PT::Node_Ref project) {
   head = Walked_Entries.Last();
 }
 
-void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project, std::string_view p,
+std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
+                                   std::string_view importer_directory,
+                                   std::string_view project_directory, std::string_view p) {
+  const std::string own(project_directory);
+  if (finding != Prj::Part::Clause_Finding::AS_WRITTEN) return own;
+  const size_t last = path.find_last_of("/\\");
+  std::string directory = last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
+  const bool absolute = Osint::Is_Absolute_Path(directory);
+  // Make reads the directory lexically; through a link it may name another
+  // one than the parser reached.
+  std::string reached =
+      Osint::Lexically_Normal(absolute ? directory : std::string(importer_directory) + '/' + directory);
+  std::string expected = own;
+  Osint::Fold_File_Name_Case(reached);
+  Osint::Fold_File_Name_Case(expected);
+  if (reached != expected) return own;
+  if (directory.back() == '/') directory.pop_back();
+  if (absolute) return directory.empty() ? "/" : directory;
+  return "$(" + std::string(p) + ".base_dir)/" + directory;
+}
+
+void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
+                         Prj::Part::Clause_Finding finding, std::string_view p,
                          Namet::Name_Ref importer_directory) {
   if (path == Namet::Null_Name || project == PT::Empty_Node) return;
   Emit("BASE_DIR=");
-  Emit_Line(Base_Directory(Namet::Text_Of(path), project, p, importer_directory));
+  Emit_Line(Include_Base_Directory(Namet::Text_Of(path), finding,
+                                   Text_Or_Empty(importer_directory),
+                                   Text_Or_Empty(PT::Project_Directory(project)), p));
   Emit("include $(BASE_DIR)");
   Emit_Separator();
   Emit("Makefile.");

@@ -7,6 +7,7 @@
 #include "makefile_writer.h"
 #include "makegen_test_support.h"
 #include "options.h"
+#include "prj_part.h"
 #include "prj_tree.h"
 
 namespace {
@@ -16,17 +17,56 @@ using Makegen_Test_Support::Name_Of;
 using Makegen_Test_Support::Write_File;
 namespace PT = Prj::Tree;
 
-// The lines that include an imported project's Makefile, for clauses as
-// written and files placed in a scratch directory.
+// The base directory an include block hands to the included Makefile,
+// from the clause as written, how the parser found its file, and the
+// directories of the importer and of the project.
+TEST(BldIncludeBaseDirectory, FollowsWhereTheParserFoundTheFile) {
+  using Prj::Part::Clause_Finding;
+  struct Case {
+    std::string_view clause;
+    Clause_Finding finding;
+    std::string_view importer, project, base_dir;
+  };
+  constexpr Case Cases[] = {
+      // Named by the clause beside the importer: below the importer's base
+      // directory, so the tree may move.
+      {"lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app", "$(APP.base_dir)/."},
+      {"lib.vdx", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app", "$(APP.base_dir)/."},
+      {"../lib/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/lib", "$(APP.base_dir)/../lib"},
+      {"./sub/", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app/sub", "$(APP.base_dir)/./sub"},
+      {"lib", Clause_Finding::AS_WRITTEN, "/", "/", "$(APP.base_dir)/."},
+      // An absolute clause stands alone, the root included.
+      {"/abs/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/abs", "/abs"},
+      {"/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/", "/"},
+      {"c:/libs/x.vdx", Clause_Finding::AS_WRITTEN, "c:/w", "c:/libs", "c:/libs"},
+      // The clause's directory read lexically is not where the parser
+      // found the file (a link on the way): the project's own directory.
+      {"../../w/lib2/lib", Clause_Finding::AS_WRITTEN, "/real/app", "/real/lib", "/real/lib"},
+      {"/abs/link/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/real", "/real"},
+      // Found along the project search path, or standing for another
+      // project: nothing relative to the importer names it.
+      {"lib", Clause_Finding::ELSEWHERE, "/w/app", "/repo", "/repo"},
+      {"other/lib", Clause_Finding::ELSEWHERE, "/w/app", "/repo", "/repo"},
+      {"lib", Clause_Finding::ELSEWHERE, "/w/app", "/", "/"},
+      {"base", Clause_Finding::REDIRECTED, "/w/app", "/w/app", "/w/app"},
+      {"../base/base", Clause_Finding::REDIRECTED, "/w/app", "/w/ext", "/w/ext"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.clause);
+    EXPECT_EQ(c.base_dir, Bld::Include_Base_Directory(c.clause, c.finding, c.importer, c.project, "APP"));
+  }
+}
+
+// The lines that include an imported project's Makefile.
 class BldIncludeBlock : public testing::Test {
  protected:
   void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
 
-  // A project Lib read from Path, whose directory is Directory.
-  static PT::Node_Ref Project_At(const std::string& path, const std::string& directory) {
+  // A project Lib whose directory is Directory.
+  static PT::Node_Ref Project_At(const std::string& directory) {
     PT::Node_Ref project = PT::Create_Node(PT::Tree_Node_Kind::N_PROJECT);
     PT::Set_Node_Name(project, Name_Of("lib"));
-    PT::Set_Node_Path(project, Name_Of(path));
+    PT::Set_Node_Path(project, Name_Of(directory + (directory == "/" ? "" : "/") + "lib.vdx"));
     PT::Set_Project_Directory(project, Name_Of(directory));
     return project;
   }
@@ -35,49 +75,22 @@ class BldIncludeBlock : public testing::Test {
     const Namet::Name_Ref path =
         clause_path.empty() ? Namet::Null_Name : Name_Of(clause_path);
     return Makegen_Test_Support::Make_Text_Of(dir, [&] {
-      Bld::Write_Include_Block(path, project, "APP", Name_Of(dir / "app"));
+      Bld::Write_Include_Block(path, project, Prj::Part::Clause_Finding::AS_WRITTEN, "APP",
+                               Name_Of(dir / "app"));
     });
   }
 
   Makegen_Test_Support::Scratch_Directory dir;
 };
 
-TEST_F(BldIncludeBlock, BaseDirectoryFollowsWhereTheClauseFoundTheFile) {
-  Write_File(dir / "app/lib.vdx", "");
-  Write_File(dir / "lib/lib.vdx", "");
-  Write_File(dir / "abs/lib.vdx", "");
-  Write_File(dir / "repo/lib.vdx", "");
-  struct Case {
-    std::string clause, file, base_dir;
-  };
-  const Case Cases[] = {
-      // Beside the importer: its base directory and the clause's directory.
-      {"lib", "app/lib.vdx", "$(APP.base_dir)/."},
-      {"lib.vdx", "app/lib.vdx", "$(APP.base_dir)/."},
-      {"../lib/lib", "lib/lib.vdx", "$(APP.base_dir)/../lib"},
-      // An absolute clause stands alone.
-      {dir / "abs/lib", "abs/lib.vdx", dir / "abs"},
-      // Found along the project search path: nothing relative to the
-      // importer names it, so its own absolute directory.
-      {"lib", "repo/lib.vdx", dir / "repo"},
-      {"other/lib", "repo/lib.vdx", dir / "repo"},
-  };
-  for (const Case& c : Cases) {
-    SCOPED_TRACE(c.clause);
-    const std::string file = dir / c.file;
-    const std::string directory = file.substr(0, file.rfind('/'));
-    EXPECT_EQ("BASE_DIR=" + c.base_dir + "\ninclude $(BASE_DIR)/Makefile.lib\n\n",
-              Include_Lines(c.clause, Project_At(file, directory)));
-  }
-}
-
-TEST_F(BldIncludeBlock, ProjectInTheRootDirectoryGetsTheRootAsBaseDirectory) {
-  EXPECT_EQ("BASE_DIR=/\ninclude $(BASE_DIR)/Makefile.lib\n\n",
-            Include_Lines("/lib", Project_At("/lib.vdx", "/")));
+TEST_F(BldIncludeBlock, BaseDirectoryThenTheIncludedMakefile) {
+  EXPECT_EQ("BASE_DIR=$(APP.base_dir)/../lib\ninclude $(BASE_DIR)/Makefile.lib\n\n",
+            Include_Lines("../lib/lib", Project_At(dir / "lib")));
+  EXPECT_EQ("BASE_DIR=/\ninclude $(BASE_DIR)/Makefile.lib\n\n", Include_Lines("/lib", Project_At("/")));
 }
 
 TEST_F(BldIncludeBlock, NoClauseWritesNothing) {
-  EXPECT_EQ("", Include_Lines("", Project_At(dir / "lib.vdx", dir.Path)));
+  EXPECT_EQ("", Include_Lines("", Project_At(dir.Path)));
 }
 
 // The sections after a project's declarations, for one project Demo.

@@ -20,6 +20,14 @@ namespace Prj::Part {
 // from an extends-all project (EXTENDING_ALL).
 enum class Extension_Kind : uint8_t { NONE, EXTENDING_SIMPLE, EXTENDING_ALL };
 
+// How the file of a with or extends clause was found:
+// - AS_WRITTEN: the clause's path names it, read against the importing
+//   project's directory (or on its own when absolute);
+// - ELSEWHERE: along the project search path;
+// - REDIRECTED: the clause refers to the project that extends its file,
+//   not to the file's own project.
+enum class Clause_Finding : uint8_t { AS_WRITTEN, ELSEWHERE, REDIRECTED };
+
 // One string literal of a context clause, waiting to be resolved.
 struct Import_Entry {
   Namet::Name_Ref Import_Path = Namet::Null_Name;  // the literal as written
@@ -79,6 +87,11 @@ Prj::Tree::Node_Ref Read_Project_File(std::string_view path_name, bool extended,
 // found at with its directory resolved physically (symbolic links and ".."
 // as the system follows them), in the host's case.
 std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory);
+
+// How the file of a clause was found: for an N_WITH_CLAUSE its with clause,
+// for an N_PROJECT its extends clause. ELSEWHERE for a clause that the
+// parser did not resolve from a file (the implicit extensions).
+Clause_Finding Finding_Of(Prj::Tree::Node_Ref clause);
 
 // The project name that the file name of `path_name` implies, or Null_Name.
 Namet::Name_Ref Project_Name_From(std::string_view path_name);

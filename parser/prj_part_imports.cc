@@ -30,6 +30,9 @@ int32_t Hash_Node(int32_t node) { return Prj::Tree::Node_Hash(node); }
 // the project itself), and the projects walked while collecting them.
 Int_Map Implicit_Candidates{"Prj.Part.Implicit_Candidates", "prj-part:131", Hash_Node};
 Int_Map Visited{"Prj.Part.Visited", "prj-part:141", Hash_Node};
+// Clause node (with clause, or project for its extends clause) -> its
+// Clause_Finding plus one.
+Int_Map Findings{"Prj.Part.Findings", "prj-part:150", Hash_Node};
 
 void Scan() { Prj::Tree::Scan_With_Comments(); }
 
@@ -60,6 +63,14 @@ Node_Ref Last_Extension_Of(Node_Ref project) {
   return last;
 }
 
+// True when the project was read from the file of this canonical path (and
+// is not a project that stands in for that file's project).
+bool Is_File_Of(Node_Ref project, const std::string& canonical_path) {
+  std::string own = Prj::Lookup::Text_Of(Prj::Tree::Node_Path(project));
+  Osint::Fold_File_Name_Case(own);
+  return own == canonical_path;
+}
+
 // "\imported by {" for every file of the stack from `from` down to the first.
 void Report_Importers(int32_t from, Sinput::Position flag) {
   for (int32_t entry = from; entry >= 1; --entry) {
@@ -72,6 +83,16 @@ void Report_Importers(int32_t from, Sinput::Position flag) {
 void Reset_Import_Tables() {
   Implicit_Candidates.Reset();
   Visited.Reset();
+  Findings.Reset();
+}
+
+void Record_Finding(Node_Ref clause, Clause_Finding finding) {
+  Findings.Set(clause, static_cast<int32_t>(finding) + 1);
+}
+
+Clause_Finding Finding_Of(Node_Ref clause) {
+  const int32_t recorded = Findings.Get(clause);
+  return recorded == 0 ? Clause_Finding::ELSEWHERE : static_cast<Clause_Finding>(recorded - 1);
 }
 
 // context_clause ::= {[LIMITED] WITH string_literal {"," string_literal} ";"}
@@ -121,7 +142,8 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
   Node_Ref current = Empty_Node;
   for (int32_t index = first; index != 0; index = Withs[index].Next_Import) {
     const Import_Entry entry = Withs[index];
-    const std::string path = Project_Path_Name_Of(Prj::Lookup::Text_Of(entry.Import_Path), directory);
+    const Found_File found = Find_Project_File(Prj::Lookup::Text_Of(entry.Import_Path), directory);
+    const std::string& path = found.Path;
     if (path.empty()) {
       Report_Name("unknown project file: {", entry.Import_Location, entry.Import_Path);
       if (Project_Stack.Top() > 1) Report_Importers(Project_Stack.Top(), entry.Import_Location);
@@ -171,6 +193,9 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
       if (stands_in_for != Empty_Node) Prj::Lookup::Remember_Redirected_Clause(current, stands_in_for);
       Prj::Tree::Set_Node_Name(current, Prj::Tree::Node_Name(imported));
       Prj::Tree::Set_Node_Path(current, Prj::Lookup::Name_Of_Text(path));
+      Record_Finding(current, !Is_File_Of(imported, path) ? Clause_Finding::REDIRECTED
+                              : found.As_Written          ? Clause_Finding::AS_WRITTEN
+                                                          : Clause_Finding::ELSEWHERE);
     }
   }
   return result;
@@ -232,8 +257,9 @@ Node_Ref Read_Extends_Clause(Node_Ref project) {
 
   const Namet::Name_Ref literal = Tokens::Current_Token_Name;
   Prj::Tree::Set_Project_Extended_Path(project, literal);
-  const std::string path = Project_Path_Name_Of(
-      Prj::Lookup::Text_Of(literal), Prj::Lookup::Text_Of(Prj::Tree::Project_Directory(project)));
+  const Found_File found =
+      Find_Project_File(Prj::Lookup::Text_Of(literal), Prj::Lookup::Text_Of(Prj::Tree::Project_Directory(project)));
+  const std::string& path = found.Path;
   Node_Ref extended = Empty_Node;
   if (path.empty()) {
     const Sinput::Position flag = Tokens::Token_Position;
@@ -246,6 +272,7 @@ Node_Ref Read_Extends_Clause(Node_Ref project) {
   } else {
     const bool all = Prj::Tree::Project_Extends_All(project);
     extended = Read_Project_File(path, true, all ? Extension_Kind::EXTENDING_ALL : Extension_Kind::NONE);
+    Record_Finding(project, found.As_Written ? Clause_Finding::AS_WRITTEN : Clause_Finding::ELSEWHERE);
     if (Last_Read_Unreadable) {
       Report_Name("project file { cannot be read", Tokens::Token_Position, Prj::Lookup::Name_Of_Text(path));
     }

@@ -98,7 +98,7 @@ std::string Normalize_Path(std::string_view path) {
   return Osint::Lexically_Normal(Osint::Current_Directory() + '/' + std::string(path));
 }
 
-std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory) {
+Found_File Find_Project_File(std::string_view project_file_name, std::string_view directory) {
   if (Tracing()) {
     Console::Put_Text("Project_Path_Name_Of (\"");
     Console::Put_Text(project_file_name);
@@ -108,22 +108,29 @@ std::string Project_Path_Name_Of(std::string_view project_file_name, std::string
   }
   const std::string name(project_file_name);
   const std::string suffix(Prj::Project_Suffix);
+  const bool absolute = Osint::Is_Absolute_Path(name);
   std::string found;
-  if (!Osint::Is_Absolute_Path(name)) {
+  if (!absolute) {
     const std::string in_directory = std::string(directory) + Osint::Host.Directory_Separator + name;
     found = Locate(in_directory + suffix);
     if (found.empty()) found = Locate(in_directory);
   }
+  // An absolute name is only ever tried as it stands.
+  const bool as_written = absolute || !found.empty();
   if (found.empty()) found = Locate(name + suffix);
   if (found.empty()) found = Locate(name);
-  if (found.empty()) return found;
+  if (found.empty()) return Found_File{};
 
   // The file is known by the path it was found at, its directory as the
   // system reached it: a link or a ".." in the path names the directory it
   // leads to, not the one its spelling suggests.
   std::string canonical = Osint::Physical_File_Path(found);
   Osint::Fold_File_Name_Case(canonical);
-  return canonical;
+  return Found_File{canonical, as_written};
+}
+
+std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory) {
+  return Find_Project_File(project_file_name, directory).Path;
 }
 
 Namet::Name_Ref Project_Name_From(std::string_view path_name) {

@@ -411,6 +411,40 @@ TEST_F(PrjPart, ImportFromAnExtensionReachesTheLastExtension) {
   EXPECT_EQ(Project("ext"), Prj::Tree::Referenced_Project(Prj::Tree::Project_First_Import(Project("lib"))));
 }
 
+// The parser tells the generator how each clause found its file, so that
+// nothing has to look at the disk again.
+TEST_F(PrjPart, EachClauseRecordsHowItsFileWasFound) {
+  using Prj::Part::Clause_Finding;
+  Write("app/base.vdx", "project Base is\nend Base;\n");
+  Write("app/ext.vdx", "project Ext extends \"base\" is\nend Ext;\n");
+  Write("app/y.vdx", "with \"base\";\nproject Y is\nend Y;\n");
+  Write("lib/lib.vdx", "project Lib is\nend Lib;\n");
+  Write("repo/far.vdx", "project Far is\nend Far;\n");
+  Write("abs/near.vdx", "project Near is\nend Near;\n");
+  Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\", \"" + Dir() +
+                            "/abs/near\";\nproject Main extends \"y\" is\nend Main;\n");
+  ::setenv("ADA_PROJECT_PATH", (Dir() + "/repo").c_str(), 1);
+  Prj::Part::Start_Up();
+  const Node_Ref main = Load("app/main.vdx");
+  ASSERT_NE(Empty_Node, main);
+  EXPECT_TRUE(Printed().empty());
+
+  std::vector<Clause_Finding> findings;
+  for (Node_Ref with = Prj::Tree::Project_First_Import(main); with != Empty_Node;
+       with = Prj::Tree::Import_Next(with)) {
+    findings.push_back(Prj::Part::Finding_Of(with));
+  }
+  EXPECT_EQ((std::vector<Clause_Finding>{Clause_Finding::AS_WRITTEN, Clause_Finding::AS_WRITTEN,
+                                         Clause_Finding::ELSEWHERE, Clause_Finding::AS_WRITTEN}),
+            findings);
+  EXPECT_EQ(Clause_Finding::AS_WRITTEN, Prj::Part::Finding_Of(main));
+  EXPECT_EQ(Clause_Finding::AS_WRITTEN, Prj::Part::Finding_Of(Project("ext")));
+  // Inside Main's extension, Y's clause for base stands for Ext.
+  const Node_Ref base_clause = Prj::Tree::Project_First_Import(Project("y"));
+  EXPECT_EQ(Project("ext"), Prj::Tree::Referenced_Project(base_clause));
+  EXPECT_EQ(Clause_Finding::REDIRECTED, Prj::Part::Finding_Of(base_clause));
+}
+
 TEST_F(PrjPart, ExtendsAllAddsImplicitExtensions) {
   Write("l.vdx", "with \"a\";\nproject L is\nend L;\n");
   Write("a.vdx", "with \"b\";\nproject A is\nend A;\n");
