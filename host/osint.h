@@ -110,6 +110,9 @@ std::string Current_Directory(Directory_Failure_Stop stop = nullptr);
 // is looked up on disk.
 std::string Lexically_Normal(std::string_view path);
 
+// The path made absolute against the current directory, in lexical form.
+std::string Absolute_Lexical_Form(std::string_view path);
+
 // The path of a file that was found at `path`, as the system reaches it:
 // the directory part resolved physically (symbolic links and ".." as the
 // system resolves them, against the current directory when relative), the

@@ -93,6 +93,11 @@ std::string Lexically_Normal(std::string_view path) {
   return result.empty() ? "." : result;
 }
 
+std::string Absolute_Lexical_Form(std::string_view path) {
+  if (Is_Absolute_Path(path)) return Lexically_Normal(path);
+  return Lexically_Normal(Current_Directory() + '/' + std::string(path));
+}
+
 std::string Physical_File_Path(std::string_view path) {
   size_t cut = path.size();
   while (cut > 0 && !Is_Dir_Separator(path[cut - 1])) --cut;
@@ -103,8 +108,7 @@ std::string Physical_File_Path(std::string_view path) {
     physical = resolved;
     std::free(resolved);
   } else {
-    physical = Lexically_Normal(Is_Absolute_Path(directory) ? directory
-                                                            : Current_Directory() + '/' + directory);
+    physical = Absolute_Lexical_Form(directory);
   }
   if (physical.back() != '/') physical += '/';
   return physical + std::string(path.substr(cut));

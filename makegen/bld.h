@@ -45,8 +45,8 @@ extern Namet::Name_Ref Main_Language_Name;
 extern Namet::Name_Ref Cpp_Name;
 
 // Letter case by the Latin-1 letter maps: A..Z and 192..222 except 215
-// against a..z and 224..254 except 247; every other character unchanged.
-char To_Lower(char c);
+// against a..z and 224..254 except 247; every other character unchanged
+// (lower case is the host layer's Osint::Latin_1_Lower).
 char To_Upper(char c);
 std::string Lower_Case_Text(std::string_view text);
 std::string Upper_Case_Text(std::string_view text);

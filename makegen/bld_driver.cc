@@ -121,12 +121,6 @@ void Take_File_Arguments(const std::vector<std::string_view>& arguments) {
   }
 }
 
-Namet::Name_Ref Enter_Name(std::string_view text) {
-  Namet::Work_Length = int32_t(text.size());
-  std::memcpy(&Namet::Work_Buffer[1], text.data(), text.size());
-  return Namet::Lookup_Or_Enter();
-}
-
 // The parser returned no tree: it has listed the messages of the errors
 // it found, or reported the exception that stopped it.
 [[noreturn]] void Stop_After_Parsing() {
@@ -193,10 +187,10 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments) {
   Prj::Initialize_Project_Data();
   Root_Project = Prj::Part::Load_Project_Tree(Main_Project_Argument, false, nullptr, false);
   if (Root_Project == Prj::Tree::Empty_Node) Stop_After_Parsing();
-  Ide_Name = Enter_Name("ide");
-  Compiler_Command_Name = Enter_Name("compiler_command");
-  Main_Language_Name = Enter_Name("main_language");
-  Cpp_Name = Enter_Name("c++");
+  Ide_Name = Osint::Enter_Name("ide");
+  Compiler_Command_Name = Osint::Enter_Name("compiler_command");
+  Main_Language_Name = Osint::Enter_Name("main_language");
+  Cpp_Name = Osint::Enter_Name("c++");
   Start_Walk(Root_Project);
   if (Erroutc::Errors_Were_Reported()) Stop_After_Walk();
 }

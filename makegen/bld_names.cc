@@ -9,6 +9,7 @@
 #include "bld_internal.h"
 #include "makefile_writer.h"
 #include "namet.h"
+#include "osint.h"
 #include "snames.h"
 
 namespace Bld {
@@ -47,7 +48,7 @@ std::string Mixed_Case_Text(std::string_view text) {
   std::string mixed(text);
   bool word_start = true;
   for (char& c : mixed) {
-    c = word_start ? To_Upper(c) : To_Lower(c);
+    c = word_start ? To_Upper(c) : Osint::Latin_1_Lower(c);
     word_start = c == '_';
   }
   return mixed;
@@ -102,14 +103,6 @@ void Start_Up_Translation() {
 // ---------------------------------------------------------------------------
 // Letter case
 
-char To_Lower(char c) {
-  unsigned char code = static_cast<unsigned char>(c);
-  if ((code >= 'A' && code <= 'Z') || (code >= 192 && code <= 222 && code != 215)) {
-    return static_cast<char>(code + 32);
-  }
-  return c;
-}
-
 char To_Upper(char c) {
   unsigned char code = static_cast<unsigned char>(c);
   if ((code >= 'a' && code <= 'z') || (code >= 224 && code <= 254 && code != 247)) {
@@ -118,11 +111,7 @@ char To_Upper(char c) {
   return c;
 }
 
-std::string Lower_Case_Text(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = To_Lower(c);
-  return lower;
-}
+std::string Lower_Case_Text(std::string_view text) { return Osint::Latin_1_Lower_Text(text); }
 
 std::string Upper_Case_Text(std::string_view text) {
   std::string upper(text);
@@ -131,10 +120,7 @@ std::string Upper_Case_Text(std::string_view text) {
 }
 
 Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name) {
-  std::string lower = Lower_Case_Text(Namet::Text_Of(name));
-  Namet::Work_Length = 0;
-  Namet::Append_Text(lower);
-  return Namet::Lookup_Or_Enter();
+  return Osint::Enter_Name(Lower_Case_Text(Namet::Text_Of(name)));
 }
 
 // ---------------------------------------------------------------------------

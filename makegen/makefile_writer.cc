@@ -63,41 +63,6 @@ void Put_System_Message(int error) {
   Stop(what, "\"", pending);
 }
 
-// Absolute form of a file name with "." and ".." parts and doubled
-// separators taken out; the parts are not looked up on disk.
-std::string Absolute_Normalised(std::string_view name) {
-  std::string whole;
-  if (name.empty() || name.front() != '/') {
-    std::vector<char> directory(4096);
-    while (getcwd(directory.data(), directory.size()) == nullptr) {
-      if (errno != ERANGE) break;
-      directory.resize(directory.size() * 2);
-    }
-    whole = directory.data();
-    whole += '/';
-  }
-  whole += name;
-  std::vector<std::string_view> parts;
-  std::string_view rest = whole;
-  while (!rest.empty()) {
-    size_t slash = rest.find('/');
-    std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string result;
-  for (std::string_view part : parts) {
-    result += '/';
-    result += part;
-  }
-  return result.empty() ? "/" : result;
-}
-
 // Whether a Makefile of this name can be put in place: it must not be a
 // directory, its simple name must fit the file system, and its directory
 // must take new files (the text arrives there under a temporary name and is
@@ -317,7 +282,7 @@ void Open_Makefile(std::string_view name) {
     Stop("cannot create \"", name, "\"");
   }
   Is_Open = true;
-  Full_Name = Absolute_Normalised(name);
+  Full_Name = Osint::Absolute_Lexical_Form(name);
   Start_At_Line_1();
   Created_Makefiles.push_back(Open_Name);
 }

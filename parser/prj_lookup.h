@@ -1,9 +1,8 @@
 // Small lookups shared by the parser's readers: declarations of a project or
-// package found by name, entries of the attribute catalogue, the synonyms
-// under which attribute names are stored, and names made from texts.
+// package found by name, entries of the attribute catalogue and the
+// synonyms under which attribute names are stored.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,15 +14,6 @@
 #include "tokens.h"
 
 namespace Prj::Lookup {
-
-// The name of `text`, entered when new. Texts longer than the work buffer
-// are cut at its end, as every writer of the buffer does.
-inline Namet::Name_Ref Name_Of_Text(std::string_view text) {
-  const size_t length = std::min(text.size(), size_t(Namet::Max_Work_Length));
-  std::copy_n(text.data(), length, &Namet::Work_Buffer[1]);
-  Namet::Work_Length = int32_t(length);
-  return Namet::Lookup_Or_Enter();
-}
 
 // A name's text; "" for Null_Name, which has none.
 inline std::string Text_Of(Namet::Name_Ref name) {

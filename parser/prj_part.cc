@@ -84,7 +84,7 @@ Namet::Name_Ref Expected_File_Name(Namet::Name_Ref name) {
     if (c == '.') c = '-';
   }
   Osint::Fold_File_Name_Case(text);
-  return Prj::Lookup::Name_Of_Text(text);
+  return Osint::Enter_Name(text);
 }
 
 // A child project a.b must import or extend its parent a.
@@ -92,7 +92,7 @@ void Check_Parent(Node_Ref project, Namet::Name_Ref name, Node_Ref extended) {
   const std::string text = Namet::Text_Of(name);
   const size_t dot = text.rfind('.');
   if (dot == std::string::npos) return;
-  const Namet::Name_Ref parent = Prj::Lookup::Name_Of_Text(std::string_view(text).substr(0, dot));
+  const Namet::Name_Ref parent = Osint::Enter_Name(std::string_view(text).substr(0, dot));
   if (extended != Empty_Node && Prj::Tree::Node_Name(extended) == parent) return;
   for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
        with = Prj::Tree::Import_Next(with)) {
@@ -315,10 +315,10 @@ Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_
   Last_Read_Stands_In_For = Empty_Node;
   const Namet::Name_Ref name_from_path = Project_Name_From(path_name);
   const std::string normalized_text = Normalize_Path(path_name);
-  const Namet::Name_Ref normalized = Prj::Lookup::Name_Of_Text(normalized_text);
+  const Namet::Name_Ref normalized = Osint::Enter_Name(normalized_text);
   std::string canonical_text = normalized_text;
   Osint::Fold_File_Name_Case(canonical_text);
-  const Namet::Name_Ref canonical = Prj::Lookup::Name_Of_Text(canonical_text);
+  const Namet::Name_Ref canonical = Osint::Enter_Name(canonical_text);
 
   if (Report_Circularity(canonical, normalized)) return Empty_Node;
   Project_Stack.Add_Item(Stack_Entry{canonical, Empty_Node});
@@ -381,7 +381,7 @@ Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_
   // A project without a name is neither resolved nor registered.
   Namet::Name_Ref name = Namet::Null_Name;
   if (Prj::Text_Buffer_Last > 0) {
-    name = Prj::Lookup::Name_Of_Text(Buffer_Text());
+    name = Osint::Enter_Name(Buffer_Text());
     Name_Project(project, name, name_from_path, canonical, first_import, directory, extended,
                  from_extended);
   }

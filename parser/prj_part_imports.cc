@@ -165,7 +165,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
     Node_Ref imported = Empty_Node;
     Node_Ref stands_in_for = Empty_Node;
     if (entry.Is_Limited && Project_Stack.Top() > 1) {
-      const Namet::Name_Ref again = Prj::Lookup::Name_Of_Text(Normalize_Path(path));
+      const Namet::Name_Ref again = Osint::Enter_Name(Normalize_Path(path));
       for (int32_t stacked = 1; stacked <= Project_Stack.Top(); ++stacked) {
         if (Project_Stack[stacked].Stack_Path == again) {
           imported = Project_Stack[stacked].Stack_Project;
@@ -177,7 +177,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
       imported = Read_Project_File(path, false, kind);
       stands_in_for = Last_Read_Stands_In_For;
       if (Last_Read_Unreadable) {
-        Report_Name("project file { cannot be read", entry.Import_Location, Prj::Lookup::Name_Of_Text(path));
+        Report_Name("project file { cannot be read", entry.Import_Location, Osint::Enter_Name(path));
       }
     }
 
@@ -192,7 +192,7 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
       Prj::Tree::Set_Referenced_Project(current, imported, entry.Is_Limited);
       if (stands_in_for != Empty_Node) Prj::Lookup::Remember_Redirected_Clause(current, stands_in_for);
       Prj::Tree::Set_Node_Name(current, Prj::Tree::Node_Name(imported));
-      Prj::Tree::Set_Node_Path(current, Prj::Lookup::Name_Of_Text(path));
+      Prj::Tree::Set_Node_Path(current, Osint::Enter_Name(path));
       Record_Finding(current, !Is_File_Of(imported, path) ? Clause_Finding::REDIRECTED
                               : found.As_Written          ? Clause_Finding::AS_WRITTEN
                                                           : Clause_Finding::ELSEWHERE);
@@ -274,7 +274,7 @@ Node_Ref Read_Extends_Clause(Node_Ref project) {
     extended = Read_Project_File(path, true, all ? Extension_Kind::EXTENDING_ALL : Extension_Kind::NONE);
     Record_Finding(project, found.As_Written ? Clause_Finding::AS_WRITTEN : Clause_Finding::ELSEWHERE);
     if (Last_Read_Unreadable) {
-      Report_Name("project file { cannot be read", Tokens::Token_Position, Prj::Lookup::Name_Of_Text(path));
+      Report_Name("project file { cannot be read", Tokens::Token_Position, Osint::Enter_Name(path));
     }
     // A project that extends an extends-all project extends all itself.
     if (extended != Empty_Node && Prj::Tree::Project_Extends_All(extended)) {
@@ -347,11 +347,11 @@ void Add_Implicit_Extension(Node_Ref extended, Node_Ref root) {
   const Node_Ref term = Prj::Tree::Create_Node(Prj::Tree::N_TERM, Prj::Value_Kind::LIST);
   const Node_Ref list = Prj::Tree::Create_Node(Prj::Tree::N_LITERAL_STRING_LIST, Prj::Value_Kind::LIST);
 
-  const Namet::Name_Ref implicit_name = Prj::Lookup::Name_Of_Text(name);
+  const Namet::Name_Ref implicit_name = Osint::Enter_Name(name);
   std::string root_path = Prj::Lookup::Text_Of(Prj::Tree::Node_Path(root));
   size_t cut = root_path.size();
   while (cut > 0 && !Osint::Is_Dir_Separator(root_path[cut - 1])) --cut;
-  const Namet::Name_Ref implicit_path = Prj::Lookup::Name_Of_Text(root_path.substr(0, cut) + name);
+  const Namet::Name_Ref implicit_path = Osint::Enter_Name(root_path.substr(0, cut) + name);
 
   Prj::Tree::Set_Node_Name(with, implicit_name);
   Prj::Tree::Set_Node_Path(with, implicit_path);

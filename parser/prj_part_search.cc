@@ -94,8 +94,7 @@ std::string_view Search_Path() { return Search_Path_Text; }
 
 std::string Normalize_Path(std::string_view path) {
   if (path.empty()) return std::string();
-  if (Osint::Is_Absolute_Path(path)) return Osint::Lexically_Normal(path);
-  return Osint::Lexically_Normal(Osint::Current_Directory() + '/' + std::string(path));
+  return Osint::Absolute_Lexical_Form(path);
 }
 
 Found_File Find_Project_File(std::string_view project_file_name, std::string_view directory) {
@@ -152,16 +151,16 @@ Namet::Name_Ref Project_Name_From(std::string_view path_name) {
   const std::string base = Osint::Latin_1_Lower_Text(std::string_view(path).substr(start, dot - start));
   if (base.empty()) return Namet::Null_Name;
   if (!Is_Project_Name(base)) return Namet::Null_Name;
-  return Prj::Lookup::Name_Of_Text(base);
+  return Osint::Enter_Name(base);
 }
 
 Namet::Name_Ref Path_Directory(Namet::Name_Ref path) {
   const std::string text = Prj::Lookup::Text_Of(path);
   size_t separator = text.size();
   while (separator > 0 && !Osint::Is_Dir_Separator(text[separator - 1])) --separator;
-  if (separator == 0) return Prj::Lookup::Name_Of_Text(std::string(".") + Osint::Host.Directory_Separator);
+  if (separator == 0) return Osint::Enter_Name(std::string(".") + Osint::Host.Directory_Separator);
   // A separator at position P (from 1) keeps P - 1 characters, the root one.
-  return Prj::Lookup::Name_Of_Text(std::string_view(text).substr(0, separator == 1 ? 1 : separator - 1));
+  return Osint::Enter_Name(std::string_view(text).substr(0, separator == 1 ? 1 : separator - 1));
 }
 
 }  // namespace Prj::Part

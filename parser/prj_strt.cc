@@ -7,6 +7,7 @@
 #include "err_vars.h"
 #include "errutil.h"
 #include "namet.h"
+#include "osint.h"
 #include "prj.h"
 #include "prj_attr.h"
 #include "prj_lookup.h"
@@ -54,7 +55,7 @@ Namet::Name_Ref Joined_Name(int32_t first, int32_t last) {
     if (i > first) Prj::Append_To_Buffer(".");
     Prj::Append_To_Buffer(Prj::Lookup::Text_Of(Names[i].Part_Name));
   }
-  return Prj::Lookup::Name_Of_Text(std::string_view(&Prj::Text_Buffer[1], size_t(Prj::Text_Buffer_Last)));
+  return Osint::Enter_Name(std::string_view(&Prj::Text_Buffer[1], size_t(Prj::Text_Buffer_Last)));
 }
 
 // Skips everything up to the end of the file: what follows a construct

@@ -44,12 +44,6 @@ std::string_view Image_Of(const std::string_view (&images)[N], Kind kind) {
   return index < N ? images[index] : std::string_view{};
 }
 
-Namet::Name_Ref Enter_Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
-
 std::string Lower_Case(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -135,10 +129,10 @@ void Append_To_Buffer(std::string_view text) {
 void Initialize_Project_Data() {
   if (Initialized) return;
   Initialized = true;
-  Empty_String_Name = Enter_Name("");
-  Default_Spec_Suffix = Enter_Name(".ads");
-  Default_Body_Suffix = Enter_Name(".adb");
-  Slash_Name = Enter_Name("/");
+  Empty_String_Name = Osint::Enter_Name("");
+  Default_Spec_Suffix = Osint::Enter_Name(".ads");
+  Default_Body_Suffix = Osint::Enter_Name(".adb");
+  Slash_Name = Osint::Enter_Name("/");
   Std_Naming.Spec_Suffix = Default_Spec_Suffix;
   Std_Naming.Body_Suffix = Default_Body_Suffix;
   Std_Naming.Separate_Suffix = Default_Body_Suffix;
@@ -155,7 +149,7 @@ void Initialize_Project_Data() {
 
 void Add_Language_Naming(Namet::Name_Ref language, Namet::Name_Ref spec_suffix,
                          Namet::Name_Ref body_suffix) {
-  Namet::Name_Ref lower = Enter_Name(Lower_Case(Namet::Text_Of(language)));
+  Namet::Name_Ref lower = Osint::Enter_Name(Lower_Case(Namet::Text_Of(language)));
   Record_Suffix(Std_Naming.Spec_Suffixes, lower, spec_suffix);
   Record_Suffix(Std_Naming.Body_Suffixes, lower, body_suffix);
 }

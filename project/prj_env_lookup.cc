@@ -17,34 +17,16 @@ namespace {
 using Prj::Com::Unit_Part;
 using Prj::Com::Unit_Source;
 
-bool Is_Regular_File(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool Is_Absolute(std::string_view path) {
-  if (!path.empty() && Osint::Is_Dir_Separator(path[0])) return true;
-  bool letter = path.size() >= 2 &&
-                ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return letter && path[1] == ':';
-}
-
 // The path under which `file` is found as a regular file from `dir`, or ""
 // when it is not there. An absolute name is tried alone; a name with
 // directories is tried as given before it is tried under dir.
 std::string Locate_In_Dir(const std::string& file, const std::string& dir) {
-  if (Is_Absolute(file)) return Is_Regular_File(file) ? file : std::string();
-  if (file.find('/') != std::string::npos && Is_Regular_File(file)) return file;
+  if (Osint::Is_Absolute_Path(file)) return Osint::Is_Regular_File(file) ? file : std::string();
+  if (file.find('/') != std::string::npos && Osint::Is_Regular_File(file)) return file;
   std::string path = dir;
   if (path.empty() || !Osint::Is_Dir_Separator(path.back())) path += '/';
   path += file;
-  return Is_Regular_File(path) ? path : std::string();
-}
-
-Namet::Name_Ref Enter_Name(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
+  return Osint::Is_Regular_File(path) ? path : std::string();
 }
 
 // The part's path, located on first demand along its project's Sources and
@@ -134,9 +116,9 @@ std::string Spec_Path_Name_Of(int32_t unit) { return Path_Name_Of(unit, Unit_Par
 std::string Unit_Body_File_Name(std::string_view name, int32_t project, bool main_project_only,
                                 bool full_path) {
   Searched_Names names = Names_For(name, Internal::Project_At(project));
-  Namet::Name_Ref given = Enter_Name(names.Given);
-  Namet::Name_Ref extended_spec = Enter_Name(names.Extended_Spec);
-  Namet::Name_Ref extended_body = Enter_Name(names.Extended_Body);
+  Namet::Name_Ref given = Osint::Enter_Name(names.Given);
+  Namet::Name_Ref extended_spec = Osint::Enter_Name(names.Extended_Spec);
+  Namet::Name_Ref extended_body = Osint::Enter_Name(names.Extended_Body);
   Trace_Names("Looking for file name of ", name, names);
   int32_t current = project;
   for (int32_t step = 0; step <= Chain_Limit(); step++) {
@@ -190,9 +172,9 @@ std::string Unit_Body_Path_Name(std::string_view name, int32_t project) {
 
 int32_t Project_Of_Source(std::string_view name, int32_t main_project) {
   Searched_Names names = Names_For(name, Internal::Project_At(main_project));
-  Namet::Name_Ref given = Enter_Name(names.Given);
-  Namet::Name_Ref extended_spec = Enter_Name(names.Extended_Spec);
-  Namet::Name_Ref extended_body = Enter_Name(names.Extended_Body);
+  Namet::Name_Ref given = Osint::Enter_Name(names.Given);
+  Namet::Name_Ref extended_spec = Osint::Enter_Name(names.Extended_Spec);
+  Namet::Name_Ref extended_body = Osint::Enter_Name(names.Extended_Body);
   int32_t result = 0;
   for (int32_t u = Prj::Com::Units.Last(); u >= 1; u--) {
     Prj::Com::Unit_Entry unit = Prj::Com::Units[u];

@@ -118,9 +118,7 @@ constexpr std::string_view Usage_Lines[] = {
 };
 
 bool Is_Program_File(const std::string& name) {
-  struct stat status {};
-  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(name.c_str(), X_OK) == 0;
+  return Osint::Is_Regular_File(name) && access(name.c_str(), X_OK) == 0;
 }
 
 }  // namespace

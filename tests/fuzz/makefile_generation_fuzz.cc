@@ -28,6 +28,7 @@
 #include "makefile_writer.h"
 #include "namet.h"
 #include "options.h"
+#include "osint.h"
 #include "prj.h"
 #include "prj_attr.h"
 #include "prj_com.h"
@@ -100,12 +101,6 @@ bool Holds_Long_Name(std::string_view text) {
   return false;
 }
 
-Namet::Name_Ref Enter(std::string_view text) {
-  Namet::Work_Length = 0;
-  Namet::Append_Text(text);
-  return Namet::Lookup_Or_Enter();
-}
-
 // Empties every table that one input fills.
 void Start_Up_For_Input() {
   Fuzz_Support::Reset_Parse_Units();
@@ -145,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Prj::Tree::Node_Ref root = Prj::Part::Load_Project_Tree("main", false, nullptr, false);
   if (Prj::Part::Exception_Was_Raised()) __builtin_trap();
   if (root != Prj::Tree::Empty_Node) {
-    Bld::Ide_Name = Enter("ide");
-    Bld::Compiler_Command_Name = Enter("compiler_command");
-    Bld::Main_Language_Name = Enter("main_language");
-    Bld::Cpp_Name = Enter("c++");
+    Bld::Ide_Name = Osint::Enter_Name("ide");
+    Bld::Compiler_Command_Name = Osint::Enter_Name("compiler_command");
+    Bld::Main_Language_Name = Osint::Enter_Name("main_language");
+    Bld::Cpp_Name = Osint::Enter_Name("c++");
     Bld::Write_Project_Makefile(root);
     Check_Written_Lines();
   }
