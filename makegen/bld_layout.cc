@@ -401,12 +401,13 @@ std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Find
   const std::string own(project_directory);
   if (finding != Prj::Part::Clause_Finding::AS_WRITTEN) return own;
   const size_t last = path.find_last_of("/\\");
-  std::string directory = last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
+  std::string directory =
+      last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
   const bool absolute = Osint::Is_Absolute_Path(directory);
   // Make reads the directory lexically; through a link it may name another
   // one than the parser reached.
-  std::string reached =
-      Osint::Lexically_Normal(absolute ? directory : std::string(importer_directory) + '/' + directory);
+  std::string reached = Osint::Lexically_Normal(
+      absolute ? directory : std::string(importer_directory) + '/' + directory);
   std::string expected = own;
   Osint::Fold_File_Name_Case(reached);
   Osint::Fold_File_Name_Case(expected);

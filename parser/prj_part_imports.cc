@@ -257,8 +257,8 @@ Node_Ref Read_Extends_Clause(Node_Ref project) {
 
   const Namet::Name_Ref literal = Tokens::Current_Token_Name;
   Prj::Tree::Set_Project_Extended_Path(project, literal);
-  const Found_File found =
-      Find_Project_File(Prj::Lookup::Text_Of(literal), Prj::Lookup::Text_Of(Prj::Tree::Project_Directory(project)));
+  const std::string directory = Prj::Lookup::Text_Of(Prj::Tree::Project_Directory(project));
+  const Found_File found = Find_Project_File(Prj::Lookup::Text_Of(literal), directory);
   const std::string& path = found.Path;
   Node_Ref extended = Empty_Node;
   if (path.empty()) {
