@@ -146,7 +146,7 @@ void Emit_Line(std::string_view s) {
 
 void Emit_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Namet::View_Of(n)); }
 
-void Emit_Lower_Name(Namet::Name_Ref n) { Emit_Mapped(n, To_Lower); }
+void Emit_Lower_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Lower); }
 
 void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, To_Upper); }
 
@@ -180,7 +180,7 @@ std::string Scope_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package
   Append_Mapped(name, Namet::View_Of(Prj::Tree::Node_Name(project)), To_Upper);
   if (package != Namet::Null_Name) {
     name += '.';
-    Append_Mapped(name, Namet::View_Of(package), To_Lower);
+    Append_Mapped(name, Namet::View_Of(package), Osint::Latin_1_Lower);
   }
   return name;
 }
@@ -205,7 +205,7 @@ std::string Attribute_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref pac
                                 Namet::Name_Ref attribute, Namet::Name_Ref index) {
   std::string name = Scope_Make_Name(project, package);
   name += '.';
-  Append_Mapped(name, Namet::View_Of(attribute), To_Lower);
+  Append_Mapped(name, Namet::View_Of(attribute), Osint::Latin_1_Lower);
   if (index == Namet::Null_Name) return name;
   // A file name keeps its letters; any other index names a language.
   name += '.';
