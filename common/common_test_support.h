@@ -2,45 +2,26 @@
 // enters names, captures what the console writes and catches internal errors.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "char_sets.h"
+#include "common_units.h"
 #include "console.h"
-#include "host_params.h"
 #include "namet.h"
-#include "options.h"
 #include "snames.h"
-#include "stringt.h"
 #include "types.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace Common_Test {
 
-// The unit start-ups every program runs before its main procedure.
-inline void Start_Up_Common() {
-  Console::Start_Up();
-  Types::Start_Up_Data();
-  Host_Params::Start_Up();
-  Options::Start_Up_Data();
-  Char_Sets::Start_Up();
-  Namet::Start_Up_Data();
-}
-
-// The common start-ups, then those of the preset names, the string table
-// and the universal numbers, which the generator runs next.
-inline void Start_Up_Numbers() {
-  Start_Up_Common();
-  Snames::Start_Up();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-}
+// The start-ups of this folder's units, as every program runs them first.
+inline void Start_Up_Common() { Common_Units::Start_Up(); }
 
 // The set-up the generator does before it reads names: the character tables
 // of the selected identifier set, then the name table with its 256
@@ -51,14 +32,42 @@ inline void Set_Up_Names() {
   Namet::Set_Up();
 }
 
-// The start-ups up to the universal numbers, then the name table set up as
-// the generator sets it up, with the preset names entered.
-inline void Set_Up_Preset_Names() {
-  Start_Up_Numbers();
+// What the generator's entry does before it reads a project: the character
+// tables and the name table set up, then the preset names entered.
+inline void Set_Up_Generator_Names() {
   Char_Sets::Build_Tables();
   Namet::Set_Up();
   Snames::Enter_Preset_Names();
 }
+
+// The start-ups, then the names set up as the generator sets them up.
+inline void Set_Up_Preset_Names() {
+  Start_Up_Common();
+  Set_Up_Generator_Names();
+}
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes. Only the process that made it
+// removes it: the child of a death test that exits leaves it to its parent.
+struct Scratch_Directory {
+  std::string Path;
+  pid_t Owner = ::getpid();
+
+  Scratch_Directory() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "vdx-test-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) std::abort();
+    Path = pattern;
+  }
+  ~Scratch_Directory() {
+    std::error_code ignored;
+    if (::getpid() == Owner) std::filesystem::remove_all(Path, ignored);
+  }
+  Scratch_Directory(const Scratch_Directory&) = delete;
+  Scratch_Directory& operator=(const Scratch_Directory&) = delete;
+
+  std::string operator/(std::string_view name) const { return Path + "/" + std::string(name); }
+};
 
 // The name of text, entered when new.
 inline Namet::Name_Ref Name(std::string_view text) {

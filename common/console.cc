@@ -51,6 +51,9 @@ void Switch_To(int fd) {
 void Start_Up() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  Column = 1;
+  Descriptor = 1;
+  Line_Hook = nullptr;
 }
 
 void Put_Char(char c) {

@@ -11,7 +11,8 @@ using Line_Hook_Procedure = void (*)(std::string_view line);
 
 // Start-up: a closed pipe or a file grown past the process's size limit
 // must show as a failed write, not end the process by signal, so SIGPIPE
-// and SIGXFSZ are ignored from here on.
+// and SIGXFSZ are ignored from here on. The line starts empty, on standard
+// output, with no hook.
 void Start_Up();
 
 void Put_Char(char c);

@@ -14,6 +14,11 @@ bool Is_Flag_Char(char c) {
 
 }  // namespace
 
+void Start_Up() {
+  for (bool& flag : First_Set) flag = false;
+  for (bool& flag : Second_Set) flag = false;
+}
+
 bool Is_Set(char c) { return First_Set[static_cast<unsigned char>(c)]; }
 bool Is_Second_Set(char c) { return Second_Set[static_cast<unsigned char>(c)]; }
 

@@ -4,6 +4,9 @@
 
 namespace Debug_Flags {
 
+// Start-up: every flag of both sets off.
+void Start_Up();
+
 bool Is_Set(char c);          // first set
 bool Is_Second_Set(char c);   // second set
 void Set_Flag(char c, bool value);

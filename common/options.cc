@@ -76,12 +76,6 @@ void Set_Config_Switches(bool internal_unit) {
   Restore_Config_Switches(values);
 }
 
-void Start_Up_Data() {
-  Tree_Version_Text = Tool_Version::Version_Text();
-  Tree_Version_Read.assign(Tree_Version_Text.size(), ' ');
-}
-
-// --- Tree files ---------------------------------------------------------------
 
 namespace {
 
@@ -95,6 +89,42 @@ struct Tree_Only_Record {
   bool Last_Flag = false;
 };
 Tree_Only_Record Tree_Only;
+
+void Reset_Settings() {
+  Verbose = false;
+  Quiet = false;
+  Identifier_Set = 'p';
+  Max_File_Name_Length = 2147483647;
+  Warning_Handling = Warning_Mode::NORMAL;
+  Error_Limit = 9999;
+  Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
+  Upper_Half_Encoding = false;
+  Operating_Mode = Operating_Mode_Kind::GENERATE_CODE;
+  Try_Semantics = false;
+  Obsolescence_Warnings = false;
+  Style_Checks_On = false;
+  Comment_Style_Mode = false;
+  Short_Message_Form = false;
+  List_Main_Source = false;
+  Full_Names_In_Messages = false;
+  Tag_Errors = false;
+  Search_Flags = Search_Flags_Record{};
+}
+
+}  // namespace
+
+void Start_Up_Data() {
+  Reset_Settings();
+  Restore_Config_Switches(Config_Switches{});
+  Saved_Config = Config_Switches{};
+  Tree_Only = Tree_Only_Record{};
+  Tree_Version_Text = Tool_Version::Version_Text();
+  Tree_Version_Read.assign(Tree_Version_Text.size(), ' ');
+}
+
+// --- Tree files ---------------------------------------------------------------
+
+namespace {
 
 static_assert(sizeof(Warning_Handling) == 1 && sizeof(Operating_Mode) == 1 && sizeof(Wide_Encoding) == 1,
               "one-byte options are packed as one byte");

@@ -86,7 +86,9 @@ void Restore_Config_Switches(const Config_Switches& values);
 // copies.
 void Set_Config_Switches(bool internal_unit);
 
-// Unit start-up: makes Tree_Version_Text and Tree_Version_Read.
+// Unit start-up: every option, the configuration values and their saved
+// copies back to the initial values above; makes Tree_Version_Text and
+// Tree_Version_Read.
 void Start_Up_Data();
 
 // --- Tree files ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common_test_support.h"
 #include "debug_flags.h"
 #include "host_params.h"
 #include "style_switches.h"
@@ -22,18 +23,56 @@ Types::Stamp Stamp_Of(std::string_view text) {
 
 TEST(Options, StartUpMakesTheTreeVersionTexts) {
   EXPECT_EQ("3.4.6", Tool_Version::Version_Text());
-  Options::Start_Up_Data();
+  Common_Test::Start_Up_Common();
   EXPECT_EQ("3.4.6", Options::Tree_Version_Text);
   EXPECT_EQ(5u, Options::Tree_Version_Read.size());
   EXPECT_FALSE(Host_Params::Host_Is_VMS);
+}
+
+// Whatever a run left changed, the start-up puts every option, the
+// configuration values and their saved copies back to their initial values.
+TEST(Options, StartUpPutsEveryOptionBack) {
+  Options::Verbose = Options::Quiet = true;
+  Options::Identifier_Set = '1';
+  Options::Max_File_Name_Length = 8;
+  Options::Warning_Handling = Options::Warning_Mode::SUPPRESS;
+  Options::Error_Limit = 1;
+  Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
+  Options::Upper_Half_Encoding = Options::Try_Semantics = Options::Style_Checks_On = true;
+  Options::Operating_Mode = Options::Operating_Mode_Kind::CHECK_SYNTAX;
+  Options::Search_Flags.Look_In_Primary_Dir = false;
+  Options::Search_Flags.Search_Option_Pair = 3;
+  Options::Ada_83_Mode = Options::Extensions_Allowed = true;
+  Options::Ada_95_Mode = false;
+  Options::External_Import_Casing = Name_Casing::Casing_Kind::ALL_UPPER_CASE;
+  Options::Register_Config_Switches();
+  Debug_Flags::Set_Flag('k', true);
+  Debug_Flags::Set_Second_Flag('Z', true);
+  ASSERT_TRUE(Style_Switches::Set("3").OK);
+
+  Common_Test::Start_Up_Common();
+  EXPECT_FALSE(Options::Verbose || Options::Quiet);
   EXPECT_EQ('p', Options::Identifier_Set);
-  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_BRACKETS, Options::Wide_Encoding);
+  EXPECT_EQ(2147483647, Options::Max_File_Name_Length);
+  EXPECT_EQ(Options::Warning_Mode::NORMAL, Options::Warning_Handling);
   EXPECT_EQ(9999, Options::Error_Limit);
-  EXPECT_TRUE(Options::Ada_95_Mode);
+  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_BRACKETS, Options::Wide_Encoding);
+  EXPECT_FALSE(Options::Upper_Half_Encoding || Options::Try_Semantics || Options::Style_Checks_On);
+  EXPECT_EQ(Options::Operating_Mode_Kind::GENERATE_CODE, Options::Operating_Mode);
   EXPECT_TRUE(Options::Search_Flags.Look_In_Primary_Dir);
+  EXPECT_EQ(0, Options::Search_Flags.Search_Option_Pair);
+  EXPECT_FALSE(Options::Ada_83_Mode || Options::Extensions_Allowed);
+  EXPECT_TRUE(Options::Ada_95_Mode);
+  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_LOWER_CASE, Options::External_Import_Casing);
+  EXPECT_FALSE(Debug_Flags::Flag_K() || Debug_Flags::Is_Second_Set('Z'));
+  EXPECT_EQ(0, Style_Switches::Indentation);
+  Options::Set_Config_Switches(false);
+  EXPECT_FALSE(Options::Ada_83_Mode);
+  EXPECT_FALSE(Options::Extensions_Allowed);
 }
 
 TEST(Options, ConfigSwitchesRestoreTheSavedCopies) {
+  Common_Test::Start_Up_Common();
   Options::Ada_83_Mode = true;
   Options::Ada_95_Mode = false;
   Options::Extensions_Allowed = true;
@@ -109,6 +148,7 @@ TEST(Types, StampComparisonsAllowTwoSeconds) {
 }
 
 TEST(DebugFlags, OnlyFlagCharactersCanBeSet) {
+  Common_Test::Start_Up_Common();
   Debug_Flags::Set_Flag('0', true);
   EXPECT_FALSE(Debug_Flags::Is_Set('0'));
   Debug_Flags::Set_Flag('k', true);
@@ -122,6 +162,7 @@ TEST(DebugFlags, OnlyFlagCharactersCanBeSet) {
 }
 
 TEST(StyleSwitches, SetParsesTheSwitchText) {
+  Common_Test::Start_Up_Common();
   struct Case {
     const char* text;
     bool ok;
@@ -152,6 +193,7 @@ TEST(StyleSwitches, SetParsesTheSwitchText) {
 }
 
 TEST(StyleSwitches, SaveWritesTheDefaultSwitches) {
+  Common_Test::Start_Up_Common();
   Style_Switches::Set_Default();
   EXPECT_EQ(std::string("3abcefhiklmnprst") + std::string(13, ' ') + "M79", Style_Switches::Save());
   Style_Switches::Reset();

@@ -19,7 +19,7 @@ using Common_Test::Internal_Error_Of;
 class StringtTest : public testing::Test {
  protected:
   void SetUp() override {
-    Common_Test::Start_Up_Numbers();
+    Common_Test::Start_Up_Common();
   }
   void TearDown() override { Console::Remove_Line_Hook(); }
 };

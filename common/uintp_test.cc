@@ -19,7 +19,7 @@ using Uintp::Uint;
 
 class UintpTest : public testing::Test {
  protected:
-  void SetUp() override { Common_Test::Start_Up_Numbers(); }
+  void SetUp() override { Common_Test::Start_Up_Common(); }
 };
 
 Uint From_Text(std::string_view text) {

@@ -23,7 +23,7 @@ using Common_Test::Internal_Error_Of;
 
 class UrealpTest : public testing::Test {
  protected:
-  void SetUp() override { Common_Test::Start_Up_Numbers(); }
+  void SetUp() override { Common_Test::Start_Up_Common(); }
 };
 
 Uint U(int64_t value) { return Uintp::Of_Long_Integer(value); }

@@ -11,44 +11,18 @@
 #include <string>
 #include <string_view>
 
-#include "char_sets.h"
 #include "common_test_support.h"
-#include "console.h"
-#include "err_vars.h"
-#include "erroutc.h"
-#include "host_params.h"
+#include "host_units.h"
 #include "namet.h"
-#include "options.h"
-#include "osint.h"
-#include "project_scanner.h"
-#include "project_source_input.h"
 #include "sinput.h"
-#include "snames.h"
-#include "targparm.h"
-#include "tokens.h"
-#include "types.h"
 
 namespace Host_Test_Support {
 
+// The start-ups of a freshly started program up to this folder, then the
+// names set up.
 inline void Start_Up_Host_Units() {
-  Common_Test::Start_Up_Numbers();
-  Console::Use_Output_Stream();
-  Options::Verbose = false;
-  Options::Quiet = false;
-  Osint::Start_Up_Data();
-  Osint::Start_Up();
-  Sinput::Start_Up();
-  Tokens::Start_Up();
-  Err_Vars::Start_Up_Data();
-  Erroutc::Start_Up();
-  Targparm::Start_Up_Data();
-  Targparm::Start_Up();
-  Project_Source_Input::Start_Up();
-  Project_Scanner::Start_Up();
-  // What the generator's entry does before the first project is read.
-  Char_Sets::Build_Tables();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
+  Host_Units::Start_Up();
+  Common_Test::Set_Up_Generator_Names();
 }
 
 // The Boolean parameters a system.ads must declare, in the order tests write them.
@@ -62,14 +36,11 @@ inline constexpr std::string_view Target_Parameter_Names[] = {
     "ZCX_By_Default", "ZEMC_ZCX_Support", "Front_End_ZCX_Support",
 };
 
-// A fresh directory of this test process, made on first use.
+// A fresh directory of this test process, made on first use and removed
+// with everything in it when the process ends.
 inline const std::string& Temp_Directory() {
-  static const std::string dir = [] {
-    std::string pattern = "/tmp/host_test_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return dir;
+  static const Common_Test::Scratch_Directory dir;
+  return dir.Path;
 }
 
 // Writes text, bytes as given, to name in the temporary directory (made

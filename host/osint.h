@@ -18,8 +18,17 @@
 
 namespace Osint {
 
-// Exit kinds, in this order; Exit_With_Code maps each to its process status.
-enum class Exit_Code { E_SUCCESS, E_WARNINGS, E_NO_CODE, E_NO_COMPILE, E_ERRORS, E_FATAL, E_ABORT };
+// Exit kinds, in this order, with the process status Exit_With_Code gives
+// each.
+enum class Exit_Code {
+  E_SUCCESS,     // 0
+  E_WARNINGS,    // 0
+  E_NO_CODE,     // 6
+  E_NO_COMPILE,  // 1: an error that nothing handled (vdx2make)
+  E_ERRORS,      // 5
+  E_FATAL,       // 4: the fatal stop
+  E_ABORT,       // none: the process aborts (SIGABRT)
+};
 static_assert(static_cast<int>(Exit_Code::E_ABORT) == 6);
 
 // What the host answers about itself. Every host-dependent rule of the

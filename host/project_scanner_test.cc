@@ -24,8 +24,7 @@ using Tokens::Token_Kind;
 
 class ProjectScanner : public testing::Test {
  protected:
-  void SetUp() override { Scanner_Test::Start_Up_Scanner(); }
-  void TearDown() override { Scanner_Test::Reset_Scanner_Options(); }
+  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
 };
 
 // A text, the tokens it scans into and every message reported on the way.

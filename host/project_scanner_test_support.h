@@ -12,42 +12,17 @@
 #include "erroutc.h"
 #include "errutil.h"
 #include "host_test_support.h"
-#include "options.h"
 #include "project_scanner.h"
 #include "project_source_input.h"
 #include "sinput.h"
-#include "style_switches.h"
 #include "tokens.h"
 
 namespace Scanner_Test {
 
-// Every option the scanner reads back at its program value.
-inline void Reset_Scanner_Options() {
-  Options::Style_Checks_On = false;
-  Options::Obsolescence_Warnings = false;
-  Options::Upper_Half_Encoding = false;
-  Options::Ada_83_Mode = false;
-  Options::Ada_95_Mode = true;
-  Options::Identifier_Set = 'p';
-  Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
-  Options::Operating_Mode = Options::Operating_Mode_Kind::GENERATE_CODE;
-  Options::Try_Semantics = false;
-  Style_Switches::Reset();
-}
-
-inline void Start_Up_Scanner() {
-  Reset_Scanner_Options();
-  Host_Test_Support::Start_Up_Host_Units();
-  Project_Scanner::Start_Up();
-  Project_Source_Input::Start_Up();
-  Errutil::Reset_Messages();
-}
-
 // Writes text to a fresh file and loads it as a project file.
 inline Sinput::File_Index Load_Text(std::string_view text) {
   static int serial = 0;
-  std::string path = testing::TempDir() + "scan_" + std::to_string(getpid()) + "_" +
-                     std::to_string(serial++) + ".vdx";
+  std::string path = Host_Test_Support::Temp_Directory() + "/scan_" + std::to_string(serial++) + ".vdx";
   FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr);
   if (f == nullptr) return Sinput::No_File;

@@ -18,8 +18,7 @@ using Scanner_Test::Scan_Text;
 
 class StyleChecks : public testing::Test {
  protected:
-  void SetUp() override { Scanner_Test::Start_Up_Scanner(); }
-  void TearDown() override { Scanner_Test::Reset_Scanner_Options(); }
+  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
 };
 
 // The style switches, a text, and every message its scan reports.

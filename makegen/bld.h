@@ -230,6 +230,11 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments);
 // False after -R: only the main project's Makefile is written.
 extern bool Recursive;
 
+// Ends the run with status 1 after the report
+// "<tool>: unhandled error NAME[: MESSAGE]" on standard error, for an error
+// that nothing else handled.
+[[noreturn]] void Stop_Unhandled_Error(std::string_view name, std::string_view message);
+
 // Writes the Makefile of Project and, unless -R, first those of every
 // project it imports or extends, each once per run. Project 0 does nothing.
 void Write_Project_Makefile(Prj::Tree::Node_Ref project);

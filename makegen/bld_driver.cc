@@ -32,6 +32,21 @@ bool Usage_Shown = false;
 std::string Main_Project_Argument;
 Prj::Tree::Node_Ref Root_Project = Prj::Tree::Empty_Node;
 
+// An error that nothing else handled ends the run with status 1 and a
+// report that names it.
+void Stop_Unhandled_Error(std::string_view name, std::string_view message) {
+  Console::Use_Error_Stream();
+  Osint::Put_Tool_Name();
+  Console::Put_Text(": unhandled error ");
+  Console::Put_Text(name);
+  if (!message.empty()) {
+    Console::Put_Text(": ");
+    Console::Put_Text(message);
+  }
+  Console::End_Line();
+  Osint::Exit_With_Code(Osint::Exit_Code::E_NO_COMPILE);
+}
+
 namespace {
 
 constexpr std::string_view Usage_Lines[] = {

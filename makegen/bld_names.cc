@@ -34,6 +34,20 @@ Table<Namet::Name_Ref> Switches{"Bld.Switches", "bld:176", 1, 10, 10};
 
 namespace {
 
+// A name table can grow to hundreds of thousands of entries (one per file
+// with its own switches), so membership is answered by a hash set kept
+// beside each table, of the names of its entries up to Indexed_Last. The
+// tables only grow through Add_Name_Once, so a table whose last entry lies
+// below Indexed_Last has been reset since and its set is started again.
+struct Name_Index {
+  const Table<Namet::Name_Ref>* Indexed_Table = nullptr;
+  int32_t Indexed_Last = 0;
+  std::unordered_set<Namet::Name_Ref> Names;
+};
+
+// The indexes, one per table asked about; emptied by the start-up.
+constinit std::vector<Name_Index> Name_Indexes;
+
 constexpr size_t Static_Text_First_Size = 10;
 constexpr size_t Suffix_First_Size = 10;
 constexpr size_t Languages_First_Size = 50;
@@ -96,6 +110,7 @@ void Start_Up_Translation() {
   Source_Files_State = Declaration_State::Not_Declared;
   Source_List_File_State = Declaration_State::Not_Declared;
   Ide_Name = Compiler_Command_Name = Main_Language_Name = Cpp_Name = Namet::Null_Name;
+  Name_Indexes.clear();
   Start_Up_Expressions();
   Start_Up_Externals();
 }
@@ -287,28 +302,11 @@ Source_Kind Classify_Source(Namet::Name_Ref file) {
 // ---------------------------------------------------------------------------
 // Name tables
 
-// A name table can grow to hundreds of thousands of entries (one per file
-// with its own switches), so membership is answered by a hash set kept
-// beside each table, of the names of its entries up to Indexed_Last. The
-// tables only grow through Add_Name_Once, so a table whose last entry lies
-// below Indexed_Last has been reset since and its set is started again.
 namespace {
-
-struct Name_Index {
-  const Table<Namet::Name_Ref>* Indexed_Table = nullptr;
-  int32_t Indexed_Last = 0;
-  std::unordered_set<Namet::Name_Ref> Names;
-};
-
-// The indexes, one per table asked about; built on first use.
-std::vector<Name_Index>& Name_Indexes() {
-  static std::vector<Name_Index> indexes;
-  return indexes;
-}
 
 // The table's index, brought up to its last entry.
 Name_Index& Index_Of(const Table<Namet::Name_Ref>& table) {
-  std::vector<Name_Index>& indexes = Name_Indexes();
+  std::vector<Name_Index>& indexes = Name_Indexes;
   auto found = std::find_if(indexes.begin(), indexes.end(),
                             [&](const Name_Index& index) { return index.Indexed_Table == &table; });
   if (found == indexes.end()) {

@@ -15,56 +15,33 @@
 #include "bld.h"
 #include "erroutc.h"
 #include "makefile_writer.h"
+#include "makegen_units.h"
 #include "namet.h"
 #include "osint.h"
 #include "prj_part.h"
 #include "prj_tree.h"
-#include "project_test_support.h"
+#include "common_test_support.h"
+#include "prj.h"
 
 namespace Makegen_Test_Support {
 
-// The start-ups of a freshly started vdx2make up to the walk: the lower
-// units, then the Makefile writer.
-inline void Start_Up_Writer() {
-  Host_Test_Support::Start_Up_Host_Units();
-  Osint::Set_Command_Argument("vdx2make");
-  Makefile_Writer::Initialize();
-}
-
 inline Namet::Name_Ref Name_Of(std::string_view text) { return Common_Test::Name(text); }
 
-// The whole start-up of vdx2make up to its walk: every unit, the project
-// model initialised, and the names the generator compares against entered.
+// The whole start-up of vdx2make up to its walk: every unit started, the
+// names set up and the project model initialised as the generator's entry
+// does, and the names the generator compares against entered.
 inline void Start_Up_Generator() {
-  Project_Test_Support::Start_Up_And_Initialize();
-  Prj::Part::Start_Up();
+  Makegen_Units::Start_Up();
+  Common_Test::Set_Up_Generator_Names();
+  Prj::Initialize_Project_Data();
   Osint::Set_Command_Argument("vdx2make");
-  Makefile_Writer::Initialize();
-  Bld::Start_Up_Translation();
   Bld::Ide_Name = Name_Of("ide");
   Bld::Compiler_Command_Name = Name_Of("compiler_command");
   Bld::Main_Language_Name = Name_Of("main_language");
   Bld::Cpp_Name = Name_Of("c++");
 }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-struct Scratch_Directory {
-  std::string Path;
-
-  Scratch_Directory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "makegen-XXXXXX").string();
-    Path = mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
-  }
-  ~Scratch_Directory() {
-    std::error_code ignored;
-    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
-  }
-  Scratch_Directory(const Scratch_Directory&) = delete;
-  Scratch_Directory& operator=(const Scratch_Directory&) = delete;
-
-  std::string operator/(std::string_view name) const { return Path + "/" + std::string(name); }
-};
+using Common_Test::Scratch_Directory;
 
 // The whole content of a file, or "<missing>" when it cannot be read.
 inline std::string File_Text(const std::string& path) {

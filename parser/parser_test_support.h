@@ -15,20 +15,20 @@
 
 #include "common_test_support.h"
 #include "console.h"
+#include "parser_units.h"
+#include "prj.h"
 #include "prj_part.h"
-#include "prj_strt.h"
 #include "prj_tree.h"
-#include "project_source_input.h"
-#include "project_test_support.h"
 
 namespace Parser_Test_Support {
 
-// The start-ups of a program about to ask for a project tree.
+// The start-ups of a program about to ask for a project tree: those up to
+// this folder, the names set up and the project model initialised as the
+// generator's entry does.
 inline void Start_Up_Parser_Units() {
-  Project_Test_Support::Start_Up_And_Initialize();
-  Project_Source_Input::Start_Up();
-  Prj::Strt::Start_Up();
-  Prj::Part::Start_Up();
+  Parser_Units::Start_Up();
+  Common_Test::Set_Up_Generator_Names();
+  Prj::Initialize_Project_Data();
 }
 
 // A fixture with its own empty directory, the units started, and the
@@ -36,13 +36,15 @@ inline void Start_Up_Parser_Units() {
 class Parser_Test : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/parser_test_XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern));
-    dir_ = pattern;
     char cwd[4096];
     ASSERT_NE(nullptr, ::getcwd(cwd, sizeof cwd));
     saved_cwd_ = cwd;
     ::unsetenv("ADA_PROJECT_PATH");
+    Start_Afresh();
+  }
+
+  // The units started as in a fresh program, the console captured.
+  static void Start_Afresh() {
     Start_Up_Parser_Units();
     Common_Test::Capture_Console();
   }
@@ -51,12 +53,10 @@ class Parser_Test : public testing::Test {
     Console::Remove_Line_Hook();
     if (::chdir(saved_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << saved_cwd_;
     ::unsetenv("ADA_PROJECT_PATH");
-    std::string command = "rm -rf '" + dir_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
   }
 
   // The test's directory.
-  const std::string& Dir() const { return dir_; }
+  const std::string& Dir() const { return scratch_.Path; }
 
   // Writes text to name below the test's directory (making directories on
   // the way) and gives the file's full path.
@@ -104,7 +104,8 @@ class Parser_Test : public testing::Test {
   }
 
  private:
-  std::string dir_;
+  Common_Test::Scratch_Directory scratch_;
+  const std::string& dir_ = scratch_.Path;
   std::string saved_cwd_;
 };
 

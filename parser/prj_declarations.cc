@@ -389,8 +389,7 @@ Node_Ref Read_Attribute_Clause(int32_t first_attribute, Node_Ref project, Node_R
       Prj::Tree::Set_Attribute_Index(attribute, Tokens::Current_Token_Name);
       Scan();
     }
-    Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
-    if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
+    Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
   } else if (entry != 0 &&
              Prj::Attr::Attributes[entry].Array_Kind != Prj::Attr::Attribute_Array_Kind::SINGLE) {
     // An associative array named without an index copies the whole array.
@@ -455,8 +454,7 @@ Node_Ref Read_Package(Node_Ref project) {
     Set_Trailing_And_After(package);
     Prj::Tree::Push_End_Node(package);
     Prj::Tree::Set_First_Item(package, Read_Items(Item_Zone::IN_PACKAGE, first_attribute, project, package));
-    Prj::Expect_Token(Token_Kind::TOK_END, "END");
-    if (At(Token_Kind::TOK_END)) Scan();
+    Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_END, "END");
     Prj::Expect_Token(Token_Kind::TOK_IDENTIFIER, "identifier");
     const Namet::Name_Ref name = Prj::Tree::Node_Name(package);
     if (At(Token_Kind::TOK_IDENTIFIER) && name != Namet::Null_Name &&
@@ -492,13 +490,10 @@ Node_Ref Read_Type_Declaration(Node_Ref project) {
     }
     Scan();
   }
-  Prj::Expect_Token(Token_Kind::TOK_IS, "IS");
-  if (At(Token_Kind::TOK_IS)) Scan();
-  Prj::Expect_Token(Token_Kind::TOK_LEFT_PAREN, "`(`");
-  if (At(Token_Kind::TOK_LEFT_PAREN)) Scan();
+  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_IS, "IS");
+  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_LEFT_PAREN, "`(`");
   Prj::Tree::Set_String_Type_First_Literal(type, Prj::Strt::Read_Type_Literals());
-  Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
-  if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
+  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
   return type;
 }
 

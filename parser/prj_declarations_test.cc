@@ -38,7 +38,7 @@ class PrjDeclarations : public Parser_Test_Support::Parser_Test {
   void Check_Cases(const std::vector<Message_Case>& cases) {
     for (const Message_Case& c : cases) {
       SCOPED_TRACE(c.text);
-      Parser_Test_Support::Start_Up_Parser_Units();
+      Start_Afresh();
       Write("q.vdx", Imported_Q);
       Load_Text(c.text);
       EXPECT_EQ(c.expected, Printed());
@@ -364,7 +364,7 @@ TEST_F(PrjDeclarations, DeepNestingEndsWithOneError) {
   EXPECT_EQ("p.vdx:104:01: declarations nested too deeply", Printed().front());
   EXPECT_EQ(0, Prj::Strt::Open_Labels_Start);
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   std::string packages = "project P is\n";
   for (int i = 0; i < 150; ++i) packages += "package Naming is\n";
   packages += "end P;\n";

@@ -4,6 +4,7 @@
 // extends clauses, redirected clauses included.
 #include "prj_lookup.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,16 +22,21 @@ struct Scope_Index {
   std::unordered_map<Namet::Name_Ref, Node_Ref> First_Declaration;
 };
 
-// The indexes by scope node; built on first use.
+// The indexes by scope node; made on first use, dropped by the start-up.
+std::optional<std::unordered_map<Node_Ref, Scope_Index>> Indexes;
+
 std::unordered_map<Node_Ref, Scope_Index>& Scope_Indexes() {
-  static std::unordered_map<Node_Ref, Scope_Index> indexes;
-  return indexes;
+  if (!Indexes) Indexes.emplace();
+  return *Indexes;
 }
 
-// The project that each redirected clause's file declares, by clause node.
+// The project that each redirected clause's file declares, by clause node;
+// made on first use, dropped by the start-up.
+std::optional<std::unordered_map<Node_Ref, Node_Ref>> Redirections;
+
 std::unordered_map<Node_Ref, Node_Ref>& Redirected_Clauses() {
-  static std::unordered_map<Node_Ref, Node_Ref> clauses;
-  return clauses;
+  if (!Redirections) Redirections.emplace();
+  return *Redirections;
 }
 
 Node_Ref Extended_Of(Node_Ref project) {
@@ -107,6 +113,11 @@ Node_Ref Variable_Named(Node_Ref scope, Namet::Name_Ref name) {
   if (index.Head != head) Follow_Chain(index, head);
   const auto found = index.First_Declaration.find(name);
   return found == index.First_Declaration.end() ? Empty_Node : found->second;
+}
+
+void Start_Up() {
+  Indexes.reset();
+  Redirections.reset();
 }
 
 void Forget_Indexes() {

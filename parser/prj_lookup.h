@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "namet.h"
+#include "prj.h"
 #include "prj_attr.h"
 #include "prj_tree.h"
 #include "snames.h"
@@ -23,6 +24,13 @@ inline std::string Text_Of(Namet::Name_Ref name) {
 // The name's text in double quotes, for templates that quote it by hand.
 inline std::string Quoted(Namet::Name_Ref name) { return '"' + Text_Of(name) + '"'; }
 
+// Checks for the token with Prj::Expect_Token and, when it is there, scans
+// past it.
+inline void Expect_And_Skip(Tokens::Token_Kind kind, std::string_view text) {
+  Prj::Expect_Token(kind, text);
+  if (Tokens::Current_Token == kind) Prj::Tree::Scan_With_Comments();
+}
+
 // The package named `name` in the project's package chain, or 0.
 inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {
   Prj::Tree::Node_Ref package = Prj::Tree::Project_First_Package(project);
@@ -37,6 +45,9 @@ inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Nam
 // variable chain, which follows the chain as declarations are put before
 // its head.
 Prj::Tree::Node_Ref Variable_Named(Prj::Tree::Node_Ref scope, Namet::Name_Ref name);
+
+// Start-up: no scope indexed, no clause redirected.
+void Start_Up();
 
 // Forgets every scope's index and every redirected clause, for a project
 // tree that is about to be built again from empty.

@@ -104,7 +104,7 @@ TEST_F(PrjPart, FileLevelMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Parser_Test_Support::Start_Up_Parser_Units();
+    Start_Afresh();
     Write(c.file, c.text);
     const Node_Ref root = Load(c.file);
     Lines expected;
@@ -121,7 +121,7 @@ TEST_F(PrjPart, WarningsAloneKeepTheTreeAndListNothing) {
   EXPECT_EQ(1, Err_Vars::Warning_Count);
 
   // One error: no tree, and the warning is listed with it.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("foo.vdx", "project Bar is\nend Baz;\n");
   EXPECT_EQ(Empty_Node, Load("foo.vdx", false));
   EXPECT_EQ((Lines{"foo.vdx:1:13: warning: file name does not match unit name, should be \"bar.vdx\"",
@@ -189,7 +189,7 @@ TEST_F(PrjPart, CircularImports) {
   EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
 
   // Through a limited with the cycle is allowed.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("b.vdx", "limited with \"a\";\nproject B is\nend B;\n");
   const Node_Ref a = Load("a.vdx");
   ASSERT_NE(Empty_Node, a);
@@ -199,7 +199,7 @@ TEST_F(PrjPart, CircularImports) {
   EXPECT_EQ(Empty_Node, Prj::Tree::Import_Project_Unless_Limited(back));
 
   // But not for the main project file naming itself.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("a.vdx", "limited with \"a\";\nproject A is\nend A;\n");
   EXPECT_EQ(Empty_Node, Load("a.vdx"));
   EXPECT_EQ((Lines{"a.vdx:2:11: circular dependency detected",
@@ -213,7 +213,7 @@ TEST_F(PrjPart, UnknownImportNamesTheImporters) {
   EXPECT_EQ(Empty_Node, Load("p.vdx"));
   EXPECT_EQ(Lines{"p.vdx:1:06: unknown project file: \"missing\""}, Printed());
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("p.vdx", "with \"q\";\nproject P is\nend P;\n");
   Write("q.vdx", "with \"r\";\nproject Q is\nend Q;\n");
   Write("r.vdx", "with \"missing\", \"q2\";\nproject R is\nend R;\n");
@@ -225,7 +225,7 @@ TEST_F(PrjPart, UnknownImportNamesTheImporters) {
   // The clauses after an unknown one are still linked.
   EXPECT_EQ(std::vector<std::string>{"q2"}, Imports(Project("r")));
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("q.vdx", "project Q extends \"missing\" is\nend Q;\n");
   EXPECT_EQ(Empty_Node, Load("p.vdx"));
   EXPECT_EQ((Lines{"q.vdx:1:19: unknown project file: \"missing\"", With_Dir("q.vdx:1:19: extended by \"@/q.vdx\""),
@@ -296,7 +296,7 @@ TEST_F(PrjPart, ProjectPathLookups) {
   EXPECT_EQ(Empty_Node, Load("main/p.vdx"));
   EXPECT_EQ(Lines{"p.vdx:1:13: unknown project file: \"two\""}, Printed());
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   ::setenv("ADA_PROJECT_PATH", (Dir() + "/lib1:" + Dir() + "/lib2").c_str(), 1);
   Prj::Part::Start_Up();
   const Node_Ref root = Load("main/p.vdx");
@@ -305,7 +305,7 @@ TEST_F(PrjPart, ProjectPathLookups) {
   EXPECT_EQ(Dir() + "/lib2/two.vdx", Text(Prj::Tree::Node_Path(Project("two"))));
 
   // The main project itself is found relative to the current directory.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   ASSERT_EQ(0, ::chdir((Dir() + "/lib1").c_str()));
   Common_Test::Captured_Lines().clear();
   EXPECT_NE(Empty_Node, Prj::Part::Load_Project_Tree("one", false, nullptr, false));
@@ -322,7 +322,7 @@ TEST_F(PrjPart, LongImportChainsAndCycles) {
   EXPECT_EQ(Lines{}, Printed());
 
   // The last one closes a cycle through all of them.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
   EXPECT_EQ(Empty_Node, Load("p0.vdx"));
   ASSERT_EQ(502u, Printed().size());
@@ -393,7 +393,7 @@ TEST_F(PrjPart, ExtensionMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.main);
-    Parser_Test_Support::Start_Up_Parser_Units();
+    Start_Afresh();
     Write("p.vdx", c.main);
     EXPECT_EQ(Empty_Node, Load("p.vdx"));
     EXPECT_EQ(c.expected, Printed());
@@ -473,13 +473,13 @@ TEST_F(PrjPart, ExtendsAllAddsImplicitExtensions) {
   }
 
   // Importing one of them directly is refused.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("m.vdx", "with \"a\";\nproject M extends all \"l\" is\nend M;\n");
   EXPECT_EQ(Empty_Node, Load("m.vdx"));
   EXPECT_EQ(Lines{"m.vdx:1:06: this project cannot be imported directly"}, Printed());
 
   // A directly imported project that extends A takes A out.
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("n.vdx", "project N extends \"a\" is\nend N;\n");
   Write("m.vdx", "with \"n\";\nproject M extends all \"l\" is\nend M;\n");
   const Node_Ref again = Load("m.vdx");

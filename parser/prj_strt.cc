@@ -94,8 +94,7 @@ Node_Ref Read_List(Node_Ref project, Node_Ref package) {
     if (!At(Token_Kind::TOK_COMMA)) break;
     Scan();
   }
-  Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
-  if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
+  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
   return list;
 }
 
@@ -300,8 +299,7 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
     Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
     if (At(Token_Kind::TOK_STRING_LITERAL)) {
       Scan();
-      Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
-      if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
+      Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
     }
   }
   return reference;
@@ -405,8 +403,7 @@ Node_Ref Read_Attribute_Reference(int32_t first_attribute, Node_Ref project, Nod
       if (At(Token_Kind::TOK_STRING_LITERAL)) {
         Prj::Tree::Set_Attribute_Index(reference, Tokens::Current_Token_Name);
         Scan();
-        Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
-        if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
+        Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
       }
     }
   }
@@ -419,8 +416,7 @@ Node_Ref Read_External() {
   const Node_Ref external = Prj::Tree::Create_Node(Prj::Tree::N_EXTERNAL_VALUE, Value_Kind::SINGLE);
   Prj::Tree::Set_Node_Location(external, Tokens::Token_Position);
   Scan();
-  Prj::Expect_Token(Token_Kind::TOK_LEFT_PAREN, "`(`");
-  if (At(Token_Kind::TOK_LEFT_PAREN)) Scan();
+  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_LEFT_PAREN, "`(`");
   Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
   if (!At(Token_Kind::TOK_STRING_LITERAL)) return external;
 

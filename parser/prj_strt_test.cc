@@ -29,7 +29,7 @@ class PrjStrt : public Parser_Test_Support::Parser_Test {
   void Check_Cases(const std::vector<Message_Case>& cases) {
     for (const Message_Case& c : cases) {
       SCOPED_TRACE(c.text);
-      Parser_Test_Support::Start_Up_Parser_Units();
+      Start_Afresh();
       Load_Text(c.text);
       EXPECT_EQ(c.expected, Printed());
     }
@@ -100,7 +100,7 @@ TEST_F(PrjStrt, ListsAndConcatenationsGetTheirKinds) {
   EXPECT_EQ(Empty_Node, root);
   EXPECT_EQ(std::vector<std::string>{"p.vdx:5:09: unknown variable \"Unknown\""}, Printed());
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   const Node_Ref good = Load_Text(
       "project P is\n"
       "   E := ();\n"
@@ -230,7 +230,7 @@ TEST_F(PrjStrt, LongConcatenationsAndDeepParentheses) {
   }
   EXPECT_EQ(100001, terms);
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   std::string deep = "project P is\n   X :=\n";
   for (int i = 0; i < 10000; ++i) deep += "(\n";
   deep += "\"a\"\n";

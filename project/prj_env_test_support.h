@@ -17,6 +17,7 @@
 #include "common_test_support.h"
 #include "prj_com.h"
 #include "prj_env.h"
+#include "osint.h"
 #include "project_test_support.h"
 #include "temp_files.h"
 
@@ -121,21 +122,16 @@ class Env_Test : public testing::Test {
  protected:
   void SetUp() override {
     Project_Test_Support::Start_Up_And_Initialize();
-    std::string pattern = testing::TempDir() + "prj_env_XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    Temp_Dir = pattern;
-    Temp_Files::Start_Up();
     Temp_Files::Temporary_Directory = Temp_Dir;
   }
 
   void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(Temp_Dir, ignored);
     Osint::Host = Osint::This_Host;
     Osint::Start_Up_Data();
   }
 
-  std::string Temp_Dir;
+  Common_Test::Scratch_Directory Scratch;
+  const std::string& Temp_Dir = Scratch.Path;
 };
 
 }  // namespace Prj_Env_Test

@@ -11,24 +11,18 @@
 
 #include "host_test_support.h"
 #include "prj.h"
-#include "prj_attr.h"
-#include "prj_com.h"
-#include "prj_env.h"
 #include "prj_tree.h"
 #include "project_scanner.h"
+#include "project_units.h"
 #include "sinput.h"
 
 namespace Project_Test_Support {
 
-// The host start-ups, then the project units' own.
+// The start-ups of a freshly started program up to this folder, then the
+// names set up as the generator's entry sets them up.
 inline void Start_Up_Project_Units() {
-  Host_Test_Support::Start_Up_Host_Units();
-  Project_Scanner::Start_Up();
-  Prj::Com::Start_Up_Data();
-  Prj::Start_Up_Data();
-  Prj::Attr::Start_Up_Data();
-  Prj::Env::Start_Up();
-  Prj::Tree::Start_Up_Data();
+  Project_Units::Start_Up();
+  Common_Test::Set_Up_Generator_Names();
 }
 
 // As the generator's entry leaves things before it asks for the project

@@ -1,6 +1,6 @@
-// Reset shared by the fuzz targets: it empties the tables that one input
-// fills, so that a long run neither grows nor carries state from one input
-// to the next.
+// What the fuzz targets share: the start-up that each input begins with, so
+// that a long run neither grows nor carries state from one input to the
+// next, their scratch directory, and a checked file writer.
 #pragma once
 
 #include <fcntl.h>
@@ -11,32 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "errutil.h"
-#include "namet.h"
-#include "project_source_input.h"
-#include "sinput.h"
-#include "snames.h"
-#include "stringt.h"
-#include "tokens.h"
-#include "uintp.h"
-#include "urealp.h"
+#include "common_test_support.h"
+#include "host_test_support.h"
 
 namespace Fuzz_Support {
 
-// Source buffers, names, strings, numbers, tokens and messages.
-inline void Reset_Scan_Units() {
-  Sinput::Initialize();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-  Tokens::Start_Up();
-  Errutil::Reset_Messages();
-  Project_Source_Input::Start_Up();
+// Every unit up to the scanner's folder started, and the names set up as
+// the generator's entry sets them up.
+inline void Start_Up_Scan_Units() { Host_Test_Support::Start_Up_Host_Units(); }
+
+// A directory of this run, removed with everything in it when the run ends.
+inline const std::string& Scratch_Path() {
+  static const Common_Test::Scratch_Directory dir;
+  return dir.Path;
 }
 
 // Writes text to path whole; a failure ends the run, since the target could

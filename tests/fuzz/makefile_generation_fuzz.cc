@@ -21,28 +21,16 @@
 #include <vector>
 
 #include "bld.h"
+#include "common_test_support.h"
 #include "console.h"
-#include "errutil.h"
-#include "fuzz_parse_support.h"
-#include "host_test_support.h"
-#include "makefile_writer.h"
+#include "fuzz_support.h"
+#include "makegen_units.h"
 #include "namet.h"
 #include "options.h"
 #include "osint.h"
 #include "prj.h"
-#include "prj_attr.h"
-#include "prj_com.h"
 #include "prj_part.h"
-#include "prj_strt.h"
 #include "prj_tree.h"
-#include "project_scanner.h"
-#include "project_source_input.h"
-#include "sinput.h"
-#include "snames.h"
-#include "stringt.h"
-#include "tokens.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace {
 
@@ -101,30 +89,23 @@ bool Holds_Long_Name(std::string_view text) {
   return false;
 }
 
-// Empties every table that one input fills.
+// A freshly started vdx2make for each input, quiet and its listing
+// dropped, as its entry leaves things before it loads a project.
 void Start_Up_For_Input() {
-  Fuzz_Support::Reset_Parse_Units();
-  Makefile_Writer::Initialize();
-  Bld::Start_Up();
+  Makegen_Units::Start_Up();
+  Common_Test::Set_Up_Generator_Names();
+  Prj::Initialize_Project_Data();
   Options::Quiet = true;
+  Console::Install_Line_Hook(Drop_Line);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Fuzz_Support::Make_Paths_Absolute(argc, argv);
-  char name[] = "/tmp/vdx_generation_fuzz_XXXXXX";
-  if (mkdtemp(name) == nullptr) std::abort();
-  Directory = name;
-  std::atexit([] {
-    Remove_Outputs();
-    for (const char* file : Inputs) unlink((Directory + "/" + file).c_str());
-    rmdir(Directory.c_str());
-  });
+  Directory = Fuzz_Support::Scratch_Path();
   unsetenv("ADA_PROJECT_PATH");
   if (chdir(Directory.c_str()) != 0) std::abort();
-  Host_Test_Support::Start_Up_Host_Units();
-  Console::Install_Line_Hook(Drop_Line);
   return 0;
 }
 

@@ -13,24 +13,10 @@
 #include <string_view>
 
 #include "console.h"
-#include "errutil.h"
 #include "fuzz_parse_support.h"
-#include "host_test_support.h"
-#include "namet.h"
-#include "prj.h"
-#include "prj_attr.h"
-#include "prj_com.h"
 #include "prj_part.h"
 #include "prj_strt.h"
 #include "prj_tree.h"
-#include "project_scanner.h"
-#include "project_source_input.h"
-#include "sinput.h"
-#include "snames.h"
-#include "stringt.h"
-#include "tokens.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace {
 
@@ -43,24 +29,17 @@ void Write_File(std::string_view name, std::string_view text) {
 // The listing of the messages is not looked at.
 void Drop_Line(std::string_view) {}
 
-// Empties every table that one input fills.
+// A freshly started program for each input, its listing dropped.
 void Start_Up_For_Input() {
-  Fuzz_Support::Reset_Parse_Units();
+  Fuzz_Support::Start_Up_Parse_Units();
+  Console::Install_Line_Hook(Drop_Line);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/vdx_parse_fuzz_XXXXXX";
-  if (mkdtemp(name) == nullptr) std::abort();
-  Directory = name;
-  std::atexit([] {
-    for (const char* file : {"main.vdx", "a.vdx", "b.vdx"}) unlink((Directory + "/" + file).c_str());
-    rmdir(Directory.c_str());
-  });
+  Directory = Fuzz_Support::Scratch_Path();
   unsetenv("ADA_PROJECT_PATH");
-  Host_Test_Support::Start_Up_Host_Units();
-  Console::Install_Line_Hook(Drop_Line);
   return 0;
 }
 

@@ -10,20 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "errutil.h"
 #include "fuzz_support.h"
-#include "host_test_support.h"
-#include "namet.h"
 #include "options.h"
 #include "project_scanner.h"
 #include "project_source_input.h"
 #include "sinput.h"
-#include "snames.h"
-#include "stringt.h"
 #include "style_switches.h"
 #include "tokens.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace {
 
@@ -54,10 +47,8 @@ void Set_Options(uint8_t selector) {
   }
 }
 
-// Empties every table that one input fills.
-void Start_Up_For_Input() {
-  Fuzz_Support::Reset_Scan_Units();
-}
+// A freshly started program for each input.
+void Start_Up_For_Input() { Fuzz_Support::Start_Up_Scan_Units(); }
 
 // Scans the current file to its end; every token but the last consumes
 // text, so more tokens than characters means the scanner stopped moving.
@@ -72,13 +63,7 @@ void Scan_To_End(size_t size, size_t stop_after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/vdx_scanner_fuzz_XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) std::abort();
-  close(fd);
-  Input_Path = name;
-  std::atexit([] { unlink(Input_Path.c_str()); });
-  Host_Test_Support::Start_Up_Host_Units();
+  Input_Path = Fuzz_Support::Scratch_Path() + "/input.vdx";
   return 0;
 }
 
