@@ -9,6 +9,10 @@ import sys
 import tempfile
 
 
+# The status that ctest counts as a skipped test.
+SKIPPED = 77
+
+
 def read(path, default=None):
     if not os.path.exists(path):
         return default
@@ -86,6 +90,10 @@ def main():
         sys.stderr.write("usage: run_case.py CASE_DIR VDX2MAKE VDXCMD\n")
         return 2
     case_dir, vdx2make, vdxcmd = sys.argv[1:]
+    skip = os.path.join(case_dir, "skip-sanitized")
+    if os.environ.get("VDX_SANITIZED") == "1" and os.path.exists(skip):
+        sys.stdout.write("skipped in a sanitizer build: " + read(skip).decode())
+        return SKIPPED
     return 1 if run(os.path.abspath(case_dir), absolute(vdx2make), absolute(vdxcmd)) else 0
 
 
