@@ -79,6 +79,34 @@ struct Accessor_Case {
 const std::vector<Accessor_Case> Regular_Accessors = {
 #include "prj_tree_accessors.inc"
 };
+
+// Rows written out here rather than taken from the table that generates the
+// accessors, so that a wrong row there fails: the kinds each accessor
+// accepts as the tree's documentation lists them, and its own texts.
+const std::vector<Accessor_Case> Written_Out_Accessors = {
+    PRJ_TREE_ACCESSOR(Node_Name, Set_Node_Name, Namet::Name_Ref, Node_Name, Any_Kind,
+                      "prj-tree:1005", "prj-tree:2050")
+    PRJ_TREE_ACCESSOR(Project_First_Import, Set_Project_First_Import, Node_Ref, Link_1,
+                      Kinds_Of({N_PROJECT}), "prj-tree:873", "prj-tree:1862")
+    PRJ_TREE_ACCESSOR(Node_Value_Kind, Set_Node_Value_Kind, Prj::Value_Kind, Value_Kind,
+                      Kinds_Of({N_LITERAL_STRING, N_ATTRIBUTE_DECLARATION, N_VARIABLE_DECLARATION,
+                                N_TYPED_VARIABLE_DECLARATION, N_PACKAGE_DECLARATION, N_EXPRESSION,
+                                N_TERM, N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}),
+                      "prj-tree:1094", "prj-tree:2061")
+    PRJ_TREE_ACCESSOR(Attribute_Index_Ignores_Case, Set_Attribute_Index_Ignores_Case, bool, Mark_1,
+                      Kinds_Of({N_ATTRIBUTE_DECLARATION, N_ATTRIBUTE_REFERENCE}), "prj-tree:642",
+                      "prj-tree:1625")
+    PRJ_TREE_ACCESSOR(Variable_Next, Set_Variable_Next, Node_Ref, Link_3,
+                      Kinds_Of({N_TYPED_VARIABLE_DECLARATION, N_VARIABLE_DECLARATION}),
+                      "prj-tree:1386", "prj-tree:2409")
+    PRJ_TREE_ACCESSOR(Reference_Package, Set_Reference_Package, Node_Ref, Link_2,
+                      Kinds_Of({N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}), "prj-tree:1205",
+                      "prj-tree:2240")
+    PRJ_TREE_ACCESSOR(Case_Item_Next, Set_Case_Item_Next, Node_Ref, Link_3, Kinds_Of({N_CASE_ITEM}),
+                      "prj-tree:708", "prj-tree:1691")
+    {"Referenced_Project", Kinds_Of({N_WITH_CLAUSE, N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}),
+     "prj-tree:1194", "", [](Node_Ref n) { (void)Referenced_Project(n); }, nullptr},
+};
 #undef PRJ_TREE_ACCESSOR
 
 // The accessors written by hand, with the kinds each accepts.
@@ -144,7 +172,7 @@ TEST_F(PrjTree, CreateNodeCountsFromOneWithEveryFieldAtItsDefault) {
 }
 
 TEST_F(PrjTree, EachAccessorAcceptsItsKindsAndFailsWithItsOwnTextOtherwise) {
-  std::vector<Accessor_Case> all = Regular_Accessors;
+  std::vector<Accessor_Case> all = Written_Out_Accessors;
   all.insert(all.end(), Irregular_Accessors.begin(), Irregular_Accessors.end());
   for (const Accessor_Case& c : all) {
     SCOPED_TRACE(c.Name);
@@ -162,6 +190,18 @@ TEST_F(PrjTree, EachAccessorAcceptsItsKindsAndFailsWithItsOwnTextOtherwise) {
           EXPECT_EQ(c.Setter_Check, Failure_Of([&] { c.Set_And_Check(node); }));
         }
       }
+    }
+  }
+}
+
+// Every generated setter writes the field its getter reads.
+TEST_F(PrjTree, EachGeneratedSetterIsReadBackByItsGetter) {
+  for (const Accessor_Case& c : Regular_Accessors) {
+    if (c.Set_And_Check == nullptr) continue;
+    SCOPED_TRACE(c.Name);
+    for (int k = 0; k < Tree_Node_Kind_Count; k++) {
+      Tree_Node_Kind kind = static_cast<Tree_Node_Kind>(k);
+      if (Accepts(c, kind)) c.Set_And_Check(Create_Node(kind));
     }
   }
 }
