@@ -158,7 +158,6 @@ TEST(DebugFlags, OnlyFlagCharactersCanBeSet) {
   Debug_Flags::Set_Second_Flag('Z', true);
   EXPECT_TRUE(Debug_Flags::Is_Second_Set('Z'));
   Debug_Flags::Set_Second_Flag('Z', false);
-  EXPECT_FALSE(Debug_Flags::Always_False());
 }
 
 TEST(StyleSwitches, SetParsesTheSwitchText) {

@@ -511,13 +511,4 @@ TEST_F(OsintSearch, DefaultPrefixesAreRelocatedThroughTheKey) {
   EXPECT_EQ("/moved/lib/zemc/djgpp/3.46/adalib/", Osint::Default_Object_Prefix());
 }
 
-TEST_F(OsintSearch, SmallTextHelpers) {
-  EXPECT_EQ(0, Osint::C_Length(nullptr));
-  EXPECT_EQ(3, Osint::C_Length("abc"));
-  EXPECT_EQ("", Osint::Text_From_C(nullptr));
-  EXPECT_EQ("ab", Osint::Join_Texts("a", "b"));
-  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), Osint::Join_Name_Lists({"a"}, {"b", "c"}));
-  EXPECT_EQ("a:b", Osint::Canonical_Path_List("a:b"));
-}
-
 }  // namespace

@@ -92,7 +92,6 @@ struct Text_Buffer {
   int32_t Length = 0;
 
   std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
-  int32_t Capacity() const { return int32_t(Text.size()); }
 };
 
 // The literal text of the value being written while it is made of literal

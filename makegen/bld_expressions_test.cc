@@ -16,16 +16,8 @@ class BldExpressions : public testing::Test {
  protected:
   void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
 
-  // The make text of a project Demo whose declarations are Items, after the
-  // context clause Context.
   std::string Translate(std::string_view items, std::string_view context = "") {
-    Write_File(dir / "demo.vdx",
-               std::string(context) + "project Demo is\n" + std::string(items) + "end Demo;\n");
-    PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");
-    EXPECT_NE(PT::Empty_Node, project) << items;
-    if (project == PT::Empty_Node) return "<not parsed>";
-    return Makegen_Test_Support::Make_Text_Of(
-        dir, [&] { Makegen_Test_Support::Write_Declarations(project); });
+    return Makegen_Test_Support::Translate(dir, items, context);
   }
 
   static std::string Last_Line(const std::string& text) {

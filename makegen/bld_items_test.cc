@@ -17,16 +17,8 @@ class BldItems : public testing::Test {
  protected:
   void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
 
-  // Each time in a fresh run, since a run reads each project file once.
   std::string Translate(std::string_view items, std::string_view context = "") {
-    Makegen_Test_Support::Start_Up_Generator();
-    Write_File(dir / "demo.vdx",
-               std::string(context) + "project Demo is\n" + std::string(items) + "end Demo;\n");
-    PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");
-    EXPECT_NE(PT::Empty_Node, project) << items;
-    if (project == PT::Empty_Node) return "<not parsed>";
-    return Makegen_Test_Support::Make_Text_Of(
-        dir, [&] { Makegen_Test_Support::Write_Declarations(project); });
+    return Makegen_Test_Support::Translate(dir, items, context);
   }
 
   // The lines of a package Name holding Lines.

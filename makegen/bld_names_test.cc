@@ -162,11 +162,9 @@ TEST_F(BldNames, StaticValueOrDefault) {
   EXPECT_EQ("", Bld::Static_Value_Or_Default(value, ".c"));
 }
 
-TEST_F(BldNames, StaticTextGrowsByDoubling) {
-  EXPECT_EQ(10, Bld::Static_Text.Capacity());
+TEST_F(BldNames, StaticTextAppendsTextsAndNames) {
   Bld::Append_Static_Text("abc");
   Bld::Append_Static_Text(std::string(25, 'x'));
-  EXPECT_EQ(40, Bld::Static_Text.Capacity());
   Bld::Append_Static_Name(Name_Of("Name"));
   EXPECT_EQ("abc" + std::string(25, 'x') + "Name", Bld::Static_Text.View());
 }

@@ -3,6 +3,7 @@
 // directory for the Makefiles it writes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -93,6 +94,20 @@ inline void Write_Declarations(Prj::Tree::Node_Ref project) {
   Bld::Write_External_Section(project);
   Bld::Translate_Items(project, Namet::Null_Name, false,
                        Prj::Tree::First_Item(Prj::Tree::Project_Declaration_Node(project)));
+}
+
+// The make text of the declarations of a project Demo holding Items, after
+// the context clause Context; each time in a freshly started generator,
+// since a run reads each project file once.
+inline std::string Translate(const Scratch_Directory& dir, std::string_view items,
+                             std::string_view context = "") {
+  Start_Up_Generator();
+  Write_File(dir / "demo.vdx",
+             std::string(context) + "project Demo is\n" + std::string(items) + "end Demo;\n");
+  Prj::Tree::Node_Ref project = Load_Project(dir / "demo.vdx");
+  EXPECT_NE(Prj::Tree::Empty_Node, project) << items;
+  if (project == Prj::Tree::Empty_Node) return "<not parsed>";
+  return Make_Text_Of(dir, [&] { Write_Declarations(project); });
 }
 
 // The kept messages, one per line: "line:column: text".

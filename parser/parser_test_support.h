@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common_test_support.h"
@@ -30,6 +31,12 @@ inline void Start_Up_Parser_Units() {
   Common_Test::Set_Up_Generator_Names();
   Prj::Initialize_Project_Data();
 }
+
+// A project file and every line the loader prints when it loads it.
+struct Message_Case {
+  const char* text;                    // the whole project file p.vdx
+  std::vector<std::string> expected;  // every line the loader prints
+};
 
 // A fixture with its own empty directory, the units started, and the
 // console captured; the working directory is restored afterwards.
@@ -79,6 +86,19 @@ class Parser_Test : public testing::Test {
   Prj::Tree::Node_Ref Load(std::string_view name, bool always_list = true) {
     Common_Test::Captured_Lines().clear();
     return Prj::Part::Load_Project_Tree(dir_ + "/" + std::string(name), always_list, nullptr, false);
+  }
+
+  // Loads each case as p.vdx in a freshly started program, beside the other
+  // files given as (name, text), and compares what is printed.
+  void Check_Cases(const std::vector<Message_Case>& cases,
+                   const std::vector<std::pair<std::string_view, std::string_view>>& others = {}) {
+    for (const Message_Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      Start_Afresh();
+      for (const auto& [name, text] : others) Write(name, text);
+      Load_Text(c.text);
+      EXPECT_EQ(c.expected, Printed());
+    }
   }
 
   // Writes p.vdx with text and loads it.

@@ -18,10 +18,7 @@ using Prj::Value_Kind;
 using Prj::Tree::Empty_Node;
 using Prj::Tree::Node_Ref;
 
-struct Message_Case {
-  const char* text;                    // p.vdx
-  std::vector<std::string> expected;  // every line printed
-};
+using Parser_Test_Support::Message_Case;
 
 // A project imported as q.vdx by the cases that need one: it has a package
 // Compiler with a switches array and a string type T.
@@ -35,14 +32,9 @@ constexpr const char* Imported_Q =
 
 class PrjDeclarations : public Parser_Test_Support::Parser_Test {
  protected:
-  void Check_Cases(const std::vector<Message_Case>& cases) {
-    for (const Message_Case& c : cases) {
-      SCOPED_TRACE(c.text);
-      Start_Afresh();
-      Write("q.vdx", Imported_Q);
-      Load_Text(c.text);
-      EXPECT_EQ(c.expected, Printed());
-    }
+  // Each case beside the imported project q.vdx.
+  void Check_Cases_With_Q(const std::vector<Message_Case>& cases) {
+    Check_Cases(cases, {{"q.vdx", Imported_Q}});
   }
 
   // The declaration held by the n-th item (from 1) of a list of items.
@@ -58,7 +50,7 @@ class PrjDeclarations : public Parser_Test_Support::Parser_Test {
 };
 
 TEST_F(PrjDeclarations, Messages) {
-  Check_Cases({
+  Check_Cases_With_Q({
       // Where items may stand.
       {"project P is\n   type T is (\"a\");\n   X : T := \"a\";\n   case X is\n      when others =>\n"
        "         Y := \"b\";\n   end case;\nend P;\n",

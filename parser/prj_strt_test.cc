@@ -17,24 +17,10 @@ using Prj::Value_Kind;
 using Prj::Tree::Empty_Node;
 using Prj::Tree::Node_Ref;
 
-struct Message_Case {
-  const char* text;                    // the whole project file p.vdx
-  std::vector<std::string> expected;  // every line the loader prints
-};
+using Parser_Test_Support::Message_Case;
 
 class PrjStrt : public Parser_Test_Support::Parser_Test {
  protected:
-  // Loads each case in a freshly started program and compares what is
-  // printed.
-  void Check_Cases(const std::vector<Message_Case>& cases) {
-    for (const Message_Case& c : cases) {
-      SCOPED_TRACE(c.text);
-      Start_Afresh();
-      Load_Text(c.text);
-      EXPECT_EQ(c.expected, Printed());
-    }
-  }
-
   // The declaration of the project-level variable `name` of the root.
   static Node_Ref Variable(Node_Ref root, const char* variable_name) {
     Node_Ref variable = Prj::Tree::Scope_First_Variable(root);
