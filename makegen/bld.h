@@ -1,7 +1,8 @@
-// The Makefile generator: make names and the writers every Makefile line
-// passes through, the values known at generation time, and the translation
-// of a project's declarations, expressions, case constructions and external
-// values into make text.
+// The Makefile generator: the driver and its project walk, make names and
+// the writers every Makefile line passes through, the values known at
+// generation time, and the translation of a project's declarations,
+// expressions, case constructions and external values into make text. The
+// variables the generator's parts share are in bld_internal.h.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,29 @@
 #include "namet.h"
 #include "prj.h"
 #include "prj_tree.h"
-#include "table.h"
 
 namespace Bld {
+
+// ---------------------------------------------------------------------------
+// Generator driver and project walk
+
+// Start-up of the generator: the translation's start-up, then the walk and
+// the command line back to their start values.
+void Start_Up();
+
+// Reads the command line (the arguments after the program name), loads the
+// project tree and writes one Makefile per project. Returns when the run
+// succeeded or only printed the usage; every other end stops the program.
+void Generate_Makefiles(const std::vector<std::string_view>& arguments);
+
+// Ends the run with status 1 after the report
+// "<tool>: unhandled error NAME[: MESSAGE]" on standard error, for an error
+// that nothing else handled.
+[[noreturn]] void Stop_Unhandled_Error(std::string_view name, std::string_view message);
+
+// Writes the Makefile of Project and, unless -R, first those of every
+// project it imports or extends, each once per run. Project 0 does nothing.
+void Write_Project_Makefile(Prj::Tree::Node_Ref project);
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -36,13 +57,6 @@ inline constexpr std::string_view Reserved_Make_Names[] = {
     "DEPS_PROJECT", "EXEC",  "EXEC_DIR",     "KEVAMAKE",    "LANGUAGES", "LD_FLAGS", "LIBS",
     "MAIN",     "OBJ_EXT",   "OBJ_DIR",      "PROJECT_FILE", "SRC_DIRS"};
 static_assert(std::size(Reserved_Make_Names) == 26);
-
-// Names compared against by the item translation; the driver enters them
-// before the walk ("ide", "compiler_command", "main_language", "c++").
-extern Namet::Name_Ref Ide_Name;
-extern Namet::Name_Ref Compiler_Command_Name;
-extern Namet::Name_Ref Main_Language_Name;
-extern Namet::Name_Ref Cpp_Name;
 
 // Letter case by the Latin-1 letter maps: A..Z and 192..222 except 215
 // against a..z and 224..254 except 247; every other character unchanged
@@ -85,18 +99,6 @@ void Emit_Quoted_Variable(std::string_view make_variable);
 // ---------------------------------------------------------------------------
 // Values known at generation time
 
-// A growable text: Text's size is the buffer's capacity, its first Length
-// characters are in use.
-struct Text_Buffer {
-  std::string Text;
-  int32_t Length = 0;
-
-  std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
-};
-
-// The literal text of the value being written while it is made of literal
-// strings only.
-extern Text_Buffer Static_Text;
 void Append_Static_Text(std::string_view s);
 void Append_Static_Name(Namet::Name_Ref n);
 
@@ -112,20 +114,6 @@ struct Static_Value {
   std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
 };
 
-// Suffixes of C, C++, Ada body and Ada spec sources, and the languages in
-// lower case each between blanks (" ada c ").
-extern Static_Value C_Ext;
-extern Static_Value Cxx_Ext;
-extern Static_Value Ada_Body;
-extern Static_Value Ada_Spec;
-extern Static_Value Languages;
-
-inline constexpr std::string_view Default_C_Ext = ".c";
-inline constexpr std::string_view Default_Cxx_Ext = ".cc";
-inline constexpr std::string_view Default_Ada_Body = ".adb";
-inline constexpr std::string_view Default_Ada_Spec = ".ads";
-inline constexpr std::string_view Default_Languages = " ada ";
-
 // Every record back to no value and static (buffers kept).
 void Reset_Static_Values();
 
@@ -140,36 +128,8 @@ static_assert(static_cast<int>(Source_Kind::NONE) == 5);
 // NONE when no suffix matches and both C suffixes are known, else UNKNOWN.
 Source_Kind Classify_Source(Namet::Name_Ref file);
 
-// Whether a project declares Source_Files, respectively Source_List_File.
-enum class Declaration_State : uint8_t { Not_Declared, Declared_In_Case, Declared_Always };
-extern Declaration_State Source_Files_State;
-extern Declaration_State Source_List_File_State;
-
-// Variables declared so far in the package being translated.
-extern Table<Namet::Name_Ref> Variable_Names;
-// Source files with their own Compiler'Switches in the current project, in
-// order of first declaration.
-extern Table<Namet::Name_Ref> Switches;
-
 // ---------------------------------------------------------------------------
 // Expressions and case constructions
-
-enum class Value_Status : uint8_t { UNDECIDED, STATIC_STRING, OTHER };
-// Status of the expression written last.
-extern Value_Status Last_Value_Status;
-
-// What the attribute references of the value being written may refer to;
-// set by the item translation, for the whole run.
-extern Namet::Name_Ref Default_Switches_Package;
-extern Namet::Name_Ref Default_Switches_Index;
-extern Namet::Name_Ref Switches_Package;
-extern Source_Kind Current_Switches_Kind;
-extern bool In_Attribute_Declaration;
-extern Namet::Name_Ref Declared_Attribute_Package;
-extern Namet::Name_Ref Declared_Attribute_Name;
-
-// Case constructions translated in the run.
-extern int32_t Last_Case_Number;
 
 // Appends the make text of the expression whose first term is First_Term
 // (0: none) and records in Last_Value_Status and Static_Text whether it is
@@ -199,9 +159,6 @@ void Translate_Items(Prj::Tree::Node_Ref project, Namet::Name_Ref package, bool 
 // ---------------------------------------------------------------------------
 // External values
 
-// External values found in the run so far.
-extern int32_t Last_External_Number;
-
 // Number given to an N_EXTERNAL_VALUE node; 0 when never numbered.
 int32_t External_Number(Prj::Tree::Node_Ref external_value);
 
@@ -212,30 +169,3 @@ void Write_External_Section(Prj::Tree::Node_Ref project);
 
 }  // namespace Bld
 
-// ---------------------------------------------------------------------------
-// Generator driver and project walk (bld_driver.cc, bld_layout.cc)
-
-namespace Bld {
-
-// Start-up of the generator: the translation's start-up, then the walk and
-// the command line back to their start values.
-void Start_Up();
-
-// Reads the command line (the arguments after the program name), loads the
-// project tree and writes one Makefile per project. Returns when the run
-// succeeded or only printed the usage; every other end stops the program.
-void Generate_Makefiles(const std::vector<std::string_view>& arguments);
-
-// False after -R: only the main project's Makefile is written.
-extern bool Recursive;
-
-// Ends the run with status 1 after the report
-// "<tool>: unhandled error NAME[: MESSAGE]" on standard error, for an error
-// that nothing else handled.
-[[noreturn]] void Stop_Unhandled_Error(std::string_view name, std::string_view message);
-
-// Writes the Makefile of Project and, unless -R, first those of every
-// project it imports or extends, each once per run. Project 0 does nothing.
-void Write_Project_Makefile(Prj::Tree::Node_Ref project);
-
-}  // namespace Bld

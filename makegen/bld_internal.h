@@ -2,6 +2,7 @@
 // rest of the system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,80 @@
 #include "table.h"
 
 namespace Bld {
+
+// ---------------------------------------------------------------------------
+// The generator's variables
+
+// Names compared against by the item translation; the driver enters them
+// before the walk ("ide", "compiler_command", "main_language", "c++").
+extern Namet::Name_Ref Ide_Name;
+extern Namet::Name_Ref Compiler_Command_Name;
+extern Namet::Name_Ref Main_Language_Name;
+extern Namet::Name_Ref Cpp_Name;
+
+// A growable text: Text's size is the buffer's capacity, its first Length
+// characters are in use.
+struct Text_Buffer {
+  std::string Text;
+  int32_t Length = 0;
+
+  std::string_view View() const { return std::string_view(Text.data(), size_t(Length)); }
+};
+
+// The literal text of the value being written while it is made of literal
+// strings only.
+extern Text_Buffer Static_Text;
+
+// Suffixes of C, C++, Ada body and Ada spec sources, and the languages in
+// lower case each between blanks (" ada c ").
+extern Static_Value C_Ext;
+extern Static_Value Cxx_Ext;
+extern Static_Value Ada_Body;
+extern Static_Value Ada_Spec;
+extern Static_Value Languages;
+
+inline constexpr std::string_view Default_C_Ext = ".c";
+inline constexpr std::string_view Default_Cxx_Ext = ".cc";
+inline constexpr std::string_view Default_Ada_Body = ".adb";
+inline constexpr std::string_view Default_Ada_Spec = ".ads";
+inline constexpr std::string_view Default_Languages = " ada ";
+
+// Whether a project declares Source_Files, respectively Source_List_File.
+enum class Declaration_State : uint8_t { Not_Declared, Declared_In_Case, Declared_Always };
+extern Declaration_State Source_Files_State;
+extern Declaration_State Source_List_File_State;
+
+// Variables declared so far in the package being translated.
+extern Table<Namet::Name_Ref> Variable_Names;
+// Source files with their own Compiler'Switches in the current project, in
+// order of first declaration.
+extern Table<Namet::Name_Ref> Switches;
+
+enum class Value_Status : uint8_t { UNDECIDED, STATIC_STRING, OTHER };
+// Status of the expression written last.
+extern Value_Status Last_Value_Status;
+
+// What the attribute references of the value being written may refer to;
+// set by the item translation, for the whole run.
+extern Namet::Name_Ref Default_Switches_Package;
+extern Namet::Name_Ref Default_Switches_Index;
+extern Namet::Name_Ref Switches_Package;
+extern Source_Kind Current_Switches_Kind;
+extern bool In_Attribute_Declaration;
+extern Namet::Name_Ref Declared_Attribute_Package;
+extern Namet::Name_Ref Declared_Attribute_Name;
+
+// Case constructions translated in the run.
+extern int32_t Last_Case_Number;
+
+// External values found in the run so far.
+extern int32_t Last_External_Number;
+
+// False after -R: only the main project's Makefile is written.
+extern bool Recursive;
+
+// ---------------------------------------------------------------------------
+// Shared routines
 
 // Start-up of the state kept by the expression and case translation (the
 // counters, the permission state, where the items stand) and by the

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bld.h"
+#include "bld_internal.h"
 #include "erroutc.h"
 #include "makefile_writer.h"
 #include "makegen_units.h"

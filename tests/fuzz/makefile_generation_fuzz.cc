@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bld.h"
+#include "bld_internal.h"
 #include "common_test_support.h"
 #include "console.h"
 #include "fuzz_support.h"
