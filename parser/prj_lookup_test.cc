@@ -38,7 +38,7 @@ class PrjLookup : public Parser_Test_Support::Parser_Test {
   // Writes the tree with Ext's items and Y's items, loads Main in a freshly
   // started program and gives Y (0 when the load failed).
   Node_Ref Load_Tree(const std::string& ext_items, const std::string& y_items) {
-    Parser_Test_Support::Start_Up_Parser_Units();
+    Start_Afresh();
     Write("base.vdx", Base_File);
     Write("ext.vdx", "project Ext extends \"base\" is\n" + ext_items + "end Ext;\n");
     Write("y.vdx", "with \"base\";\nproject Y is\n" + y_items + "end Y;\n");
@@ -141,7 +141,7 @@ TEST_F(PrjLookup, RedirectedNameStillReportsWhatNoProjectDeclares) {
 // Only the name that the clause's file declares reaches through it: Main's
 // own clause names Ext, and an extension further down is not Y's to name.
 TEST_F(PrjLookup, OtherNamesOfTheChainDoNotResolve) {
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("base.vdx", Base_File);
   Write("ext.vdx", "project Ext extends \"base\" is\nend Ext;\n");
   Write("y.vdx", "with \"base\";\nproject Y is\n   V := Base.X;\nend Y;\n");
@@ -149,7 +149,7 @@ TEST_F(PrjLookup, OtherNamesOfTheChainDoNotResolve) {
   EXPECT_EQ(Empty_Node, Load("main.vdx"));
   EXPECT_EQ(std::vector<std::string>{"main.vdx:3:09: unknown package or project \"Base\""}, Printed());
 
-  Parser_Test_Support::Start_Up_Parser_Units();
+  Start_Afresh();
   Write("ext2.vdx", "project Ext2 extends \"ext\" is\nend Ext2;\n");
   Write("y.vdx", "with \"base\";\nproject Y is\n   V := Ext.X;\n   W := Base.X;\nend Y;\n");
   Write("main.vdx", "with \"ext2\";\nproject Main extends \"y\" is\nend Main;\n");
