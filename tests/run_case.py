@@ -28,6 +28,26 @@ def show(label, expected, actual):
     sys.stdout.write("\n")
 
 
+# The status by which a case reports that it was skipped (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
+def requirement_met(case_dir):
+    """A case may need what not every machine gives (a debugger, user
+    namespaces): its "requires" command, run by sh in a directory of its own,
+    tells whether this machine can run it."""
+    requirement = read(os.path.join(case_dir, "requires"))
+    if requirement is None:
+        return True
+    with tempfile.TemporaryDirectory(prefix="vdxcase-requires-") as tmp:
+        done = subprocess.run(["sh", "-c", requirement.decode()], cwd=tmp,
+                              capture_output=True, timeout=120)
+    if done.returncode == 0:
+        return True
+    sys.stdout.write(f"skipped: requires \"{requirement.decode().strip()}\" failed\n")
+    return False
+
+
 def run(case_dir, vdx2make, vdxcmd):
     failures = 0
     with tempfile.TemporaryDirectory(prefix="vdxcase-") as tmp:
@@ -90,11 +110,14 @@ def main():
         sys.stderr.write("usage: run_case.py CASE_DIR VDX2MAKE VDXCMD\n")
         return 2
     case_dir, vdx2make, vdxcmd = sys.argv[1:]
+    case_dir = os.path.abspath(case_dir)
     skip = os.path.join(case_dir, "skip-sanitized")
     if os.environ.get("VDX_SANITIZED") == "1" and os.path.exists(skip):
         sys.stdout.write("skipped in a sanitizer build: " + read(skip).decode())
         return SKIPPED
-    return 1 if run(os.path.abspath(case_dir), absolute(vdx2make), absolute(vdxcmd)) else 0
+    if not requirement_met(case_dir):
+        return SKIPPED
+    return 1 if run(case_dir, absolute(vdx2make), absolute(vdxcmd)) else 0
 
 
 if __name__ == "__main__":
