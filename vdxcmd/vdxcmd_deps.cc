@@ -1,6 +1,7 @@
 // Dependency makefiles rewritten in place (deps) and time stamps copied from
 // one file to another (stamp).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,10 +60,19 @@ int Create_Temporary(const std::string& name, std::string& temporary_name) {
   return -1;
 }
 
+// Holds back SIGINT, SIGTERM and SIGHUP; gives the mask to restore.
+sigset_t Hold_Interrupts() {
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  return previous;
+}
+
 // Puts text in place of the file's contents through a temporary file that
 // is renamed over it, so that the file is either the old one or the whole
 // new one. The new file keeps the old one's permissions.
-int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) {
+int Replace_Through_Temporary(std::string_view file, mode_t mode, std::string_view text) {
   const std::string name = Resolved_Name(std::string(file));
   std::string temporary_name;
   const int descriptor = Create_Temporary(name, temporary_name);
@@ -80,6 +90,15 @@ int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) 
   if (done) return 0;
   unlink(temporary_name.c_str());
   return Report_Failure(file, error);
+}
+
+// An interrupt that comes while the temporary file exists ends the program
+// only once the file is renamed or removed, so that none is left behind.
+int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) {
+  const sigset_t previous = Hold_Interrupts();
+  const int status = Replace_Through_Temporary(file, mode, text);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return status;
 }
 
 // Adds text at the end of the open file; on a failure the file is cut back
