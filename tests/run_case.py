@@ -28,10 +28,6 @@ def show(label, expected, actual):
     sys.stdout.write("\n")
 
 
-# The status by which a case reports that it was skipped (ctest's SKIP_RETURN_CODE).
-SKIPPED = 77
-
-
 def requirement_met(case_dir):
     """A case may need what not every machine gives (a debugger, user
     namespaces): its "requires" command, run by sh in a directory of its own,
