@@ -49,6 +49,8 @@ std::string Command_Path() {
 void Internal::Start_Up_Relocation() {
   Relocation_Started = false;
   Installation_Dir.clear();
+  Install_Prefix::Store_Base_Prefix(Install_Prefix::Default_Base_Prefix,
+                                    Install_Prefix::Default_Base_Prefix.size());
 }
 
 std::string Install_Dir_Of(std::string_view path) {

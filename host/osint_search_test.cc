@@ -55,7 +55,6 @@ class OsintSearch : public testing::Test {
     if (saved_path_) ::setenv("PATH", saved_path_->c_str(), 1);
     Options::Search_Flags = {};
     Osint::Set_Command_Argument(program_invocation_name);
-    Install_Prefix::Store_Base_Prefix(Install_Prefix::Default_Base_Prefix, 14);
     Start_With(Osint::This_Host);
   }
   void Start_With(const Osint::Host_Answers& answers) {
@@ -490,6 +489,19 @@ TEST_F(OsintSearch, DefaultDirectoriesFollowTheInstallation) {
   EXPECT_EQ("i586-pc-msdosdjgpp/", Default_Paths::Target_Text());
   EXPECT_EQ("/opt/kit", Install_Prefix::Base_Prefix);
   EXPECT_EQ("/other/x", Osint::Relocate_Default_Dir("/dev/env/DJDIR/", "/other/x"));
+}
+
+// A start-up forgets the installation an earlier run found: the next run
+// relocates from the compiled-in base again.
+TEST_F(OsintSearch, StartUpForgetsTheInstallationFound) {
+  ::setenv("ZEMC_ROOT", "/moved", 1);
+  Osint::Set_Command_Argument("/opt/kit/bin/vdx2make");
+  EXPECT_EQ("/opt/kit/lib/zemc/djgpp/3.46/adainclude/", Default_Paths::Include_Directory());
+  EXPECT_EQ("/opt/kit", Install_Prefix::Base_Prefix);
+  Osint::Set_Command_Argument("/usr/sbin/vdx2make");
+  Host_Test_Support::Start_Up_Host_Units();
+  EXPECT_EQ(Install_Prefix::Default_Base_Prefix, Install_Prefix::Base_Prefix);
+  EXPECT_EQ("/moved/lib/zemc/djgpp/3.46/adainclude/", Osint::Default_Source_Prefix());
 }
 
 TEST_F(OsintSearch, TheCommandIsLookedUpAlongPathWhenItHasNoDirectory) {
