@@ -35,7 +35,6 @@ class TreeIO : public testing::Test {
  protected:
   void SetUp() override {
     Common_Test::Start_Up_Common();
-    Tree_IO::Start_Up_Data();
     file_ = std::tmpfile();
     ASSERT_NE(nullptr, file_);
     fd_ = fileno(file_);
@@ -475,16 +474,7 @@ TEST_F(TreeIO, StringTableRoundTrips) {
 
 // --- Universal numbers ----------------------------------------------------------
 
-void Set_Up_Numbers() {
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-}
-
 TEST_F(TreeIO, UniversalIntegersRoundTripWithTheirCaches) {
-  Set_Up_Numbers();
   Uintp::Uint big = Uintp::Product(Uintp::Of_Integer(2000000000), Uintp::Of_Integer(-2000000000));
   Uintp::Uint power = Uintp::Power_Ints(2, 40);
   Uintp::Uint int_last = Uintp::Int_Last;
@@ -513,7 +503,6 @@ TEST_F(TreeIO, UniversalIntegersRoundTripWithTheirCaches) {
 }
 
 TEST_F(TreeIO, UniversalIntegersRefuseAPowerCountPastTheCache) {
-  Set_Up_Numbers();
   Start_Writing();
   Tree_IO::Put_Integer(Uintp::Uint_Low_Bound - 1);
   Tree_IO::Put_Packed_Data(nullptr, 0);
@@ -528,7 +517,6 @@ TEST_F(TreeIO, UniversalIntegersRefuseAPowerCountPastTheCache) {
 }
 
 TEST_F(TreeIO, UniversalRealsRoundTripTenConstants) {
-  Set_Up_Numbers();
   Urealp::Ureal three_quarters = Urealp::From_Parts(Uintp::Of_Integer(3), Uintp::Of_Integer(4), 0, false);
   Urealp::Ureal tenth = Urealp::Ureal_Tenth();
   Urealp::Ureal big = Urealp::Ureal_2_128();
