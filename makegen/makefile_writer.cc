@@ -2,11 +2,13 @@
 // complete.
 #include "makefile_writer.h"
 
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -206,10 +208,14 @@ void Check_Line(std::string_view text, int32_t line_number) {
   static constexpr std::string_view Breaking("\n\r\0", 3);
   static constexpr std::string_view What[] = {"a line feed", "a carriage return",
                                               "a NUL character"};
-  size_t found = text.find_first_of(Breaking);
-  if (found == std::string_view::npos) return;
+  // A plain loop: find_first_of tests each character with a library call,
+  // which made this check the costliest step of writing a Makefile.
+  const auto found = std::find_if(text.begin(), text.end(), [](char c) {
+    return c == '\n' || c == '\r' || c == '\0';
+  });
+  if (found == text.end()) return;
   std::string where = "\": line " + std::to_string(line_number) + " would hold ";
-  Stop("cannot write \"" + Visible_Name(), where, What[Breaking.find(text[found])]);
+  Stop("cannot write \"" + Visible_Name(), where, What[Breaking.find(*found)]);
 }
 
 // The kept lines as the file holds them: omitted lines absent, one trailing
