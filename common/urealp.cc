@@ -1,7 +1,6 @@
 // Universal reals: the table of entries, exact arithmetic and comparison.
 #include "urealp.h"
 
-#include <cmath>
 
 #include "console.h"
 #include "table.h"
@@ -95,10 +94,22 @@ Ureal_Entry As_Ratio(const Ureal_Entry& e) {
   return Ureal_Entry{e.Num, Uintp::Power_Int_Left(e.Rbase, e.Den), 0, e.Negative};
 }
 
+// The nearest whole number, halves away from zero, without the maths
+// library: linking it would make every start of vdxcmd load one more shared
+// library. The fraction is exact, since x less its whole part needs no
+// rounding.
+int64_t Rounded(double x) {
+  const int64_t whole = int64_t(x);
+  const double fraction = x - double(whole);
+  if (fraction >= 0.5) return whole + 1;
+  if (fraction <= -0.5) return whole - 1;
+  return whole;
+}
+
 int32_t Equivalent_Exponent(const Ureal_Entry& e) {
   if (e.Rbase < 2 || e.Rbase > 16) Types::Raise_Internal_Error("urealp:252");
   double exponent = Uintp::To_Integer(e.Den) * Logs_Of_Bases[e.Rbase - 2];
-  return int32_t(std::lround(exponent));
+  return int32_t(Rounded(exponent));
 }
 
 int32_t Exponent_High(const Ureal_Entry& e) {
