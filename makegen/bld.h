@@ -33,6 +33,11 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments);
 // that nothing else handled.
 [[noreturn]] void Stop_Unhandled_Error(std::string_view name, std::string_view message);
 
+// Enters the four names the walk compares against ("ide",
+// "compiler_command", "main_language", "c++"), as the run does once its
+// project tree is loaded.
+void Enter_Compared_Names();
+
 // Writes the Makefile of Project and, unless -R, first those of every
 // project it imports or extends, each once per run. Project 0 does nothing.
 void Write_Project_Makefile(Prj::Tree::Node_Ref project);

@@ -189,6 +189,13 @@ void Start_Walk(Prj::Tree::Node_Ref project) {
   Write_Project_Makefile(project);
 }
 
+void Enter_Compared_Names() {
+  Ide_Name = Osint::Enter_Name("ide");
+  Compiler_Command_Name = Osint::Enter_Name("compiler_command");
+  Main_Language_Name = Osint::Enter_Name("main_language");
+  Cpp_Name = Osint::Enter_Name("c++");
+}
+
 void Generate_Makefiles(const std::vector<std::string_view>& arguments) {
   Scan_Switches(arguments);
   Take_File_Arguments(arguments);
@@ -202,10 +209,7 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments) {
   Prj::Initialize_Project_Data();
   Root_Project = Prj::Part::Load_Project_Tree(Main_Project_Argument, false, nullptr, false);
   if (Root_Project == Prj::Tree::Empty_Node) Stop_After_Parsing();
-  Ide_Name = Osint::Enter_Name("ide");
-  Compiler_Command_Name = Osint::Enter_Name("compiler_command");
-  Main_Language_Name = Osint::Enter_Name("main_language");
-  Cpp_Name = Osint::Enter_Name("c++");
+  Enter_Compared_Names();
   Start_Walk(Root_Project);
   if (Erroutc::Errors_Were_Reported()) Stop_After_Walk();
 }

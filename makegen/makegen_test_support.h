@@ -37,10 +37,7 @@ inline void Start_Up_Generator() {
   Common_Test::Set_Up_Generator_Names();
   Prj::Initialize_Project_Data();
   Osint::Set_Command_Argument("vdx2make");
-  Bld::Ide_Name = Name_Of("ide");
-  Bld::Compiler_Command_Name = Name_Of("compiler_command");
-  Bld::Main_Language_Name = Name_Of("main_language");
-  Bld::Cpp_Name = Name_Of("c++");
+  Bld::Enter_Compared_Names();
 }
 
 using Common_Test::Scratch_Directory;

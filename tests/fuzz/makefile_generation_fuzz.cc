@@ -28,7 +28,6 @@
 #include "makegen_units.h"
 #include "namet.h"
 #include "options.h"
-#include "osint.h"
 #include "prj.h"
 #include "prj_part.h"
 #include "prj_tree.h"
@@ -122,10 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Prj::Tree::Node_Ref root = Prj::Part::Load_Project_Tree("main", false, nullptr, false);
   if (Prj::Part::Exception_Was_Raised()) __builtin_trap();
   if (root != Prj::Tree::Empty_Node) {
-    Bld::Ide_Name = Osint::Enter_Name("ide");
-    Bld::Compiler_Command_Name = Osint::Enter_Name("compiler_command");
-    Bld::Main_Language_Name = Osint::Enter_Name("main_language");
-    Bld::Cpp_Name = Osint::Enter_Name("c++");
+    Bld::Enter_Compared_Names();
     Bld::Write_Project_Makefile(root);
     Check_Written_Lines();
   }
