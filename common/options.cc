@@ -6,38 +6,38 @@
 
 namespace Options {
 
-bool Verbose = false;
-bool Quiet = false;
-char Identifier_Set = 'p';
-int32_t Max_File_Name_Length = 2147483647;
-Warning_Mode Warning_Handling = Warning_Mode::NORMAL;
-int32_t Error_Limit = 9999;
-Wide_Chars::Encoding_Method Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
-bool Upper_Half_Encoding = false;
-Operating_Mode_Kind Operating_Mode = Operating_Mode_Kind::GENERATE_CODE;
-bool Ada_83_Mode = false;
-bool Ada_95_Mode = true;
-bool Try_Semantics = false;
-bool Obsolescence_Warnings = false;
-bool Style_Checks_On = false;
-bool Comment_Style_Mode = false;
-bool Short_Message_Form = false;
-bool List_Main_Source = false;
-bool Full_Names_In_Messages = false;
-bool Tag_Errors = false;
+Settings_Record Settings;
 
-Search_Flags_Record Search_Flags;
+constinit bool& Verbose = Settings.Verbose;
+constinit bool& Quiet = Settings.Quiet;
+constinit char& Identifier_Set = Settings.Identifier_Set;
+constinit int32_t& Max_File_Name_Length = Settings.Max_File_Name_Length;
+constinit Warning_Mode& Warning_Handling = Settings.Warning_Handling;
+constinit int32_t& Error_Limit = Settings.Error_Limit;
+constinit Wide_Chars::Encoding_Method& Wide_Encoding = Settings.Wide_Encoding;
+constinit bool& Upper_Half_Encoding = Settings.Upper_Half_Encoding;
+constinit Operating_Mode_Kind& Operating_Mode = Settings.Operating_Mode;
+constinit bool& Ada_83_Mode = Settings.Config.Ada_83_Mode;
+constinit bool& Ada_95_Mode = Settings.Ada_95_Mode;
+constinit bool& Try_Semantics = Settings.Try_Semantics;
+constinit bool& Obsolescence_Warnings = Settings.Obsolescence_Warnings;
+constinit bool& Style_Checks_On = Settings.Style_Checks_On;
+constinit bool& Comment_Style_Mode = Settings.Comment_Style_Mode;
+constinit bool& Short_Message_Form = Settings.Short_Message_Form;
+constinit bool& List_Main_Source = Settings.List_Main_Source;
+constinit bool& Full_Names_In_Messages = Settings.Full_Names_In_Messages;
+constinit bool& Tag_Errors = Settings.Tag_Errors;
+constinit Search_Flags_Record& Search_Flags = Settings.Search_Flags;
+constinit bool& Assertions_Enabled = Settings.Config.Assertions_Enabled;
+constinit bool& Dynamic_Elaboration_Checks = Settings.Config.Dynamic_Elaboration_Checks;
+constinit bool& Extensions_Allowed = Settings.Config.Extensions_Allowed;
+constinit bool& Polling_Required = Settings.Config.Polling_Required;
+constinit bool& Fixed_Size_Rule = Settings.Config.Fixed_Size_Rule;
+constinit Name_Casing::Casing_Kind& External_Import_Casing = Settings.Config.External_Import_Casing;
+constinit Name_Casing::Casing_Kind& External_Export_Casing = Settings.Config.External_Export_Casing;
 
 std::string Tree_Version_Text;
 std::string Tree_Version_Read;
-
-bool Assertions_Enabled = false;
-bool Dynamic_Elaboration_Checks = false;
-bool Extensions_Allowed = false;
-bool Polling_Required = false;
-bool Fixed_Size_Rule = false;
-Name_Casing::Casing_Kind External_Import_Casing = Name_Casing::Casing_Kind::ALL_LOWER_CASE;
-Name_Casing::Casing_Kind External_Export_Casing = Name_Casing::Casing_Kind::ALL_LOWER_CASE;
 
 namespace {
 Config_Switches Saved_Config;
@@ -45,22 +45,11 @@ Config_Switches Saved_Config;
 
 void Register_Config_Switches() { Saved_Config = Save_Config_Switches(); }
 
-Config_Switches Save_Config_Switches() {
-  return Config_Switches{Ada_83_Mode,        Assertions_Enabled, Dynamic_Elaboration_Checks,
-                         Extensions_Allowed, Polling_Required,   Fixed_Size_Rule,
-                         External_Import_Casing, External_Export_Casing};
-}
+Config_Switches Save_Config_Switches() { return Settings.Config; }
 
 void Restore_Config_Switches(const Config_Switches& values) {
-  Ada_83_Mode = values.Ada_83_Mode;
+  Settings.Config = values;
   Ada_95_Mode = !values.Ada_83_Mode;
-  Assertions_Enabled = values.Assertions_Enabled;
-  Dynamic_Elaboration_Checks = values.Dynamic_Elaboration_Checks;
-  Extensions_Allowed = values.Extensions_Allowed;
-  Polling_Required = values.Polling_Required;
-  Fixed_Size_Rule = values.Fixed_Size_Rule;
-  External_Import_Casing = values.External_Import_Casing;
-  External_Export_Casing = values.External_Export_Casing;
 }
 
 void Set_Config_Switches(bool internal_unit) {
@@ -90,32 +79,10 @@ struct Tree_Only_Record {
 };
 Tree_Only_Record Tree_Only;
 
-void Reset_Settings() {
-  Verbose = false;
-  Quiet = false;
-  Identifier_Set = 'p';
-  Max_File_Name_Length = 2147483647;
-  Warning_Handling = Warning_Mode::NORMAL;
-  Error_Limit = 9999;
-  Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
-  Upper_Half_Encoding = false;
-  Operating_Mode = Operating_Mode_Kind::GENERATE_CODE;
-  Try_Semantics = false;
-  Obsolescence_Warnings = false;
-  Style_Checks_On = false;
-  Comment_Style_Mode = false;
-  Short_Message_Form = false;
-  List_Main_Source = false;
-  Full_Names_In_Messages = false;
-  Tag_Errors = false;
-  Search_Flags = Search_Flags_Record{};
-}
-
 }  // namespace
 
 void Start_Up_Data() {
-  Reset_Settings();
-  Restore_Config_Switches(Config_Switches{});
+  Settings = Settings_Record{};
   Saved_Config = Config_Switches{};
   Tree_Only = Tree_Only_Record{};
   Tree_Version_Text = Tool_Version::Version_Text();

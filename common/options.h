@@ -17,26 +17,6 @@ inline constexpr int32_t Capacity_Multiplier = 1;
 enum class Warning_Mode : uint8_t { SUPPRESS, NORMAL, TREAT_AS_ERROR };
 enum class Operating_Mode_Kind : uint8_t { CHECK_SYNTAX, CHECK_SEMANTICS, GENERATE_CODE };
 
-extern bool Verbose;                              // False; -v
-extern bool Quiet;                                // False; -q
-extern char Identifier_Set;                       // 'p'; host start-up
-extern int32_t Max_File_Name_Length;              // 2147483647; host start-up
-extern Warning_Mode Warning_Handling;             // NORMAL
-extern int32_t Error_Limit;                       // 9999
-extern Wide_Chars::Encoding_Method Wide_Encoding; // WC_BRACKETS
-extern bool Upper_Half_Encoding;                  // False
-extern Operating_Mode_Kind Operating_Mode;        // GENERATE_CODE
-extern bool Ada_83_Mode;                          // False
-extern bool Ada_95_Mode;                          // True
-extern bool Try_Semantics;                        // False
-extern bool Obsolescence_Warnings;                // False
-extern bool Style_Checks_On;                      // False
-extern bool Comment_Style_Mode;                   // False
-extern bool Short_Message_Form;                   // False
-extern bool List_Main_Source;                     // False
-extern bool Full_Names_In_Messages;               // False
-extern bool Tag_Errors;                           // False
-
 // The options of the file search routines.
 struct Search_Flags_Record {
   bool Look_In_Primary_Dir = true;     // lookups try the primary directory first
@@ -48,24 +28,10 @@ struct Search_Flags_Record {
   bool Check_Object_Consistency = false;
   uint16_t Search_Option_Pair = 0;     // set to 0 by the search-table set-up; saved in tree files
 };
-extern Search_Flags_Record Search_Flags;
 
-// The version text as written to tree files, and a buffer of its length for
-// the text read back from one. Made by Start_Up_Data.
-extern std::string Tree_Version_Text;
-extern std::string Tree_Version_Read;
-
-// The configuration values: Ada_83_Mode above (with Ada_95_Mode as its
-// negation), five further flags and two casings. Only the four operations
-// below and the tree files touch them.
-extern bool Assertions_Enabled;
-extern bool Dynamic_Elaboration_Checks;
-extern bool Extensions_Allowed;
-extern bool Polling_Required;
-extern bool Fixed_Size_Rule;
-extern Name_Casing::Casing_Kind External_Import_Casing;
-extern Name_Casing::Casing_Kind External_Export_Casing;
-
+// The configuration values: Ada_83_Mode (with Ada_95_Mode as its negation),
+// five further flags and two casings. Only the four operations below and
+// the tree files touch them.
 struct Config_Switches {
   bool Ada_83_Mode = false;
   bool Assertions_Enabled = false;
@@ -77,6 +43,67 @@ struct Config_Switches {
   Name_Casing::Casing_Kind External_Export_Casing = Name_Casing::Casing_Kind::ALL_LOWER_CASE;
 };
 
+// Every option with its initial value, written here only. Settings is the
+// one instance: the names below are its fields, and the start-up assigns a
+// fresh record, so an option added to the record starts afresh with the
+// others.
+struct Settings_Record {
+  bool Verbose = false;                                   // -v
+  bool Quiet = false;                                     // -q
+  char Identifier_Set = 'p';                              // host start-up
+  int32_t Max_File_Name_Length = 2147483647;              // host start-up
+  Warning_Mode Warning_Handling = Warning_Mode::NORMAL;
+  int32_t Error_Limit = 9999;
+  Wide_Chars::Encoding_Method Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
+  bool Upper_Half_Encoding = false;
+  Operating_Mode_Kind Operating_Mode = Operating_Mode_Kind::GENERATE_CODE;
+  bool Ada_95_Mode = true;                                // not Config.Ada_83_Mode
+  bool Try_Semantics = false;
+  bool Obsolescence_Warnings = false;
+  bool Style_Checks_On = false;
+  bool Comment_Style_Mode = false;
+  bool Short_Message_Form = false;
+  bool List_Main_Source = false;
+  bool Full_Names_In_Messages = false;
+  bool Tag_Errors = false;
+  Search_Flags_Record Search_Flags;
+  Config_Switches Config;
+};
+extern Settings_Record Settings;
+
+extern bool& Verbose;
+extern bool& Quiet;
+extern char& Identifier_Set;
+extern int32_t& Max_File_Name_Length;
+extern Warning_Mode& Warning_Handling;
+extern int32_t& Error_Limit;
+extern Wide_Chars::Encoding_Method& Wide_Encoding;
+extern bool& Upper_Half_Encoding;
+extern Operating_Mode_Kind& Operating_Mode;
+extern bool& Ada_83_Mode;
+extern bool& Ada_95_Mode;
+extern bool& Try_Semantics;
+extern bool& Obsolescence_Warnings;
+extern bool& Style_Checks_On;
+extern bool& Comment_Style_Mode;
+extern bool& Short_Message_Form;
+extern bool& List_Main_Source;
+extern bool& Full_Names_In_Messages;
+extern bool& Tag_Errors;
+extern Search_Flags_Record& Search_Flags;
+extern bool& Assertions_Enabled;
+extern bool& Dynamic_Elaboration_Checks;
+extern bool& Extensions_Allowed;
+extern bool& Polling_Required;
+extern bool& Fixed_Size_Rule;
+extern Name_Casing::Casing_Kind& External_Import_Casing;
+extern Name_Casing::Casing_Kind& External_Export_Casing;
+
+// The version text as written to tree files, and a buffer of its length for
+// the text read back from one. Made by Start_Up_Data.
+extern std::string Tree_Version_Text;
+extern std::string Tree_Version_Read;
+
 // Saved copies := current values.
 void Register_Config_Switches();
 Config_Switches Save_Config_Switches();
@@ -86,9 +113,8 @@ void Restore_Config_Switches(const Config_Switches& values);
 // copies.
 void Set_Config_Switches(bool internal_unit);
 
-// Unit start-up: every option, the configuration values and their saved
-// copies back to the initial values above; makes Tree_Version_Text and
-// Tree_Version_Read.
+// Unit start-up: Settings and the saved configuration copies back to a
+// fresh record; makes Tree_Version_Text and Tree_Version_Read.
 void Start_Up_Data();
 
 // --- Tree files ---------------------------------------------------------------
