@@ -29,7 +29,6 @@ bool Is_Unconditional = false;
 bool Is_Continuation = false;
 bool Last_Killed = false;
 bool Quoting_By_Hand = false;
-bool Omit_Instance_Location = false;
 Sinput::File_Index Flag_File = 0;
 
 namespace {
@@ -258,7 +257,7 @@ void Add_Location_Insertion(Sinput::Position location, Sinput::Position flag) {
   }
   Add_Decimal(line);
   Sinput::Position instance = Sinput::Instance_Position_Of(file);
-  if (instance != Sinput::No_Position && !Omit_Instance_Location) {
+  if (instance != Sinput::No_Position) {
     Add_Text(", instance ");
     Add_Location_Insertion(instance, flag);
   }

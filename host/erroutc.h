@@ -55,7 +55,6 @@ extern bool Is_Unconditional;
 extern bool Is_Continuation;
 extern bool Last_Killed;
 extern bool Quoting_By_Hand;
-extern bool Omit_Instance_Location;
 extern Sinput::File_Index Flag_File;
 
 // Start-up: tables "Error" and "Warnings" emptied, chain and counters reset.

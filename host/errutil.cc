@@ -107,6 +107,8 @@ void Count_Message(const Erroutc::Message_Record& m) {
 
 void Set_Ignore_Errors(bool value) { Ignore_Errors = value; }
 
+void Start_Up() { Ignore_Errors = false; }
+
 void Build_Message_Text(std::string_view text, Sinput::Position flag) {
   Erroutc::Quoting_By_Hand = false;
   Erroutc::Is_Continuation = false;

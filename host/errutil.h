@@ -12,6 +12,9 @@ namespace Errutil {
 extern bool Ignore_Errors;
 void Set_Ignore_Errors(bool value);
 
+// Unit start-up: Ignore_Errors False.
+void Start_Up();
+
 // A message template is the text of the message with these characters
 // read specially (a quote ' before any of them, or before a capital, makes
 // it plain text):

@@ -258,12 +258,14 @@ TEST_F(ErrutilTest, ReportsAtTokensFindTheirPositions) {
   EXPECT_EQ(first + Sinput::Position(text.find("use")) + 3, flag());
 }
 
-TEST_F(ErrutilTest, IgnoredReportsRecordNothing) {
+TEST_F(ErrutilTest, IgnoredReportsRecordNothingUntilTheNextStartUp) {
   Errutil::Set_Ignore_Errors(true);
   Errutil::Report_Error("ignored", At("project"));
-  Errutil::Set_Ignore_Errors(false);
   EXPECT_EQ(0, Erroutc::First_Message);
   EXPECT_EQ(0, Err_Vars::Error_Count);
+  SetUp();
+  Errutil::Report_Error("reported", At("project"));
+  EXPECT_EQ(1, Err_Vars::Error_Count);
 }
 
 // ------------------------------------------------------------------ listing

@@ -5,11 +5,13 @@
 #include "common_units.h"
 #include "err_vars.h"
 #include "erroutc.h"
+#include "errutil.h"
 #include "fmap.h"
 #include "osint.h"
 #include "project_scanner.h"
 #include "project_source_input.h"
 #include "sinput.h"
+#include "style_checks.h"
 #include "targparm.h"
 #include "temp_files.h"
 #include "tokens.h"
@@ -24,6 +26,8 @@ void Start_Up() {
   Tokens::Start_Up();
   Err_Vars::Start_Up_Data();
   Erroutc::Start_Up();
+  Errutil::Start_Up();
+  Style_Checks::Start_Up();
   Targparm::Start_Up_Data();
   Targparm::Start_Up();
   Fmap::Start_Up();

@@ -49,6 +49,8 @@ std::string_view Internal::Command_Argument_0() { return Argument_0(); }
 
 void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
+  Command_Argument.clear();
+  Command_Argument_Set = false;
   Start_Up_Search_Data();
 }
 

@@ -14,7 +14,8 @@
 namespace {
 
 // Each test starts the unit afresh with the answers it asks for and leaves
-// this host's answers and the process's argument 0 behind.
+// this host's answers behind; the start-up also forgets an argument 0 set by
+// hand.
 class OsintTest : public testing::Test {
  protected:
   void Start_With(const Osint::Host_Answers& answers) {
@@ -25,7 +26,6 @@ class OsintTest : public testing::Test {
   void SetUp() override { Start_With(Osint::This_Host); }
   void TearDown() override {
     Start_With(Osint::This_Host);
-    Osint::Set_Command_Argument(program_invocation_name);
     Console::Remove_Line_Hook();
   }
 };
@@ -126,6 +126,13 @@ TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
   Start_With(Osint::Dos_Host);
   EXPECT_FALSE(Osint::Host_Names_Keep_Case);
   EXPECT_EQ(8, Options::Max_File_Name_Length);
+}
+
+TEST_F(OsintTest, StartUpForgetsAnArgument0SetByHand) {
+  EXPECT_EQ("other", Command_Name_Of("/opt/bin/other"));
+  Start_With(Osint::This_Host);
+  Osint::Load_Command_Name();
+  EXPECT_EQ("host_tests", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
 }
 
 TEST_F(OsintTest, OnlySlashSeparatesDirectories) {

@@ -265,6 +265,8 @@ void Check_Then(Sinput::Position if_position) {
   }
 }
 
+void Start_Up() { Label_Name = Namet::Null_Name; }
+
 void Check_End_Label(Namet::Name_Ref name) {
   if (!Switch_On('e')) return;
   Label_Name = name;

@@ -55,4 +55,7 @@ void Check_Exit_Label(Namet::Name_Ref name);
 // The name kept by Check_End_Label and Check_Exit_Label for their messages.
 extern Namet::Name_Ref Label_Name;
 
+// Unit start-up: no label name kept.
+void Start_Up();
+
 }  // namespace Style_Checks

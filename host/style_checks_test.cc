@@ -159,6 +159,12 @@ TEST_F(StyleChecks, ChecksTheScannerDoesNotCall) {
   EXPECT_EQ("5: (style) misplaced \"then\" / 5: (style) \"end \" required", Messages());
 }
 
+TEST_F(StyleChecks, StartUpForgetsTheLabelName) {
+  Style_Checks::Label_Name = Snames::Name_Project;
+  Host_Test_Support::Start_Up_Host_Units();
+  EXPECT_EQ(Namet::Null_Name, Style_Checks::Label_Name);
+}
+
 TEST_F(StyleChecks, ColumnInsertionFollowsSwitchL) {
   EXPECT_FALSE(Style_Checks::RM_Column_Check());
   Style_Switches::Set("l");

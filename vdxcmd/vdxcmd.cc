@@ -125,6 +125,7 @@ bool Is_Program_File(const std::string& name) {
 
 int Main(std::span<const std::string_view> arguments) {
   const int count = static_cast<int>(arguments.size()) - 1;  // the command word included
+  Result.clear();  // nothing left over from an earlier call
   Require_Or_Usage(count > 0);
   int status = 0;
   for (const Command& command : Commands) {
