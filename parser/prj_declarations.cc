@@ -75,8 +75,7 @@ bool Read_Whole_Array_Copy(Node_Ref attribute, Namet::Name_Ref declared, Node_Re
   if (!At(Token_Kind::TOK_IDENTIFIER)) return false;
 
   const Sinput::Position location = Tokens::Token_Position;
-  const Prj::Lookup::Named_Project named = Prj::Lookup::Project_Named(project, Tokens::Current_Token_Name);
-  Node_Ref source = named.Project;
+  Node_Ref source = Prj::Lookup::Project_Meant(project, Tokens::Current_Token_Name);
   if (source == Empty_Node) {
     Errutil::Report_Error("unknown project", location);
     Scan();
@@ -96,7 +95,8 @@ bool Read_Whole_Array_Copy(Node_Ref attribute, Namet::Name_Ref declared, Node_Re
       Report("not the same package as " + Prj::Lookup::Text_Of(package_name), Tokens::Token_Position);
       return false;
     }
-    source = Prj::Lookup::Project_For_Package(named, package_name);
+    source = Prj::Lookup::Project_Meant(project, source_name, Prj::Lookup::Member_Kind::PACKAGE,
+                                        package_name);
     source_package = Prj::Lookup::Package_Named(source, package_name);
     if (source_package == Empty_Node) {
       Report_Names("package % not declared in project %", Tokens::Token_Position, package_name,
@@ -142,8 +142,7 @@ void Read_Renaming(Node_Ref project, Node_Ref package) {
   if (!At(Token_Kind::TOK_IDENTIFIER)) return;
 
   const Namet::Name_Ref renamed_name = Tokens::Current_Token_Name;
-  const Prj::Lookup::Named_Project named = Prj::Lookup::Project_Named(project, renamed_name);
-  Node_Ref renamed = named.Project;
+  Node_Ref renamed = Prj::Lookup::Project_Meant(project, renamed_name);
   if (renamed == Empty_Node) {
     Report_Names("% is not an imported or extended project", Tokens::Token_Position, renamed_name);
   }
@@ -160,7 +159,8 @@ void Read_Renaming(Node_Ref project, Node_Ref package) {
     Errutil::Report_Error("not the same package name", Tokens::Token_Position);
   } else if (renamed != Empty_Node) {
     // The package is renamed from the project that declares it.
-    renamed = Prj::Lookup::Project_For_Package(named, name);
+    renamed = Prj::Lookup::Project_Meant(project, renamed_name, Prj::Lookup::Member_Kind::PACKAGE,
+                                         name);
     Prj::Tree::Set_Package_Renamed_Project(package, renamed);
     if (Prj::Lookup::Package_Named(renamed, name) == Empty_Node) {
       Report(Quoted(name) + " is not a package declared by the project", Tokens::Token_Position);
@@ -389,7 +389,8 @@ Node_Ref Read_Attribute_Clause(int32_t first_attribute, Node_Ref project, Node_R
       Prj::Tree::Set_Attribute_Index(attribute, Tokens::Current_Token_Name);
       Scan();
     }
-    Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+    Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+    if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
   } else if (entry != 0 &&
              Prj::Attr::Attributes[entry].Array_Kind != Prj::Attr::Attribute_Array_Kind::SINGLE) {
     // An associative array named without an index copies the whole array.
@@ -454,7 +455,8 @@ Node_Ref Read_Package(Node_Ref project) {
     Set_Trailing_And_After(package);
     Prj::Tree::Push_End_Node(package);
     Prj::Tree::Set_First_Item(package, Read_Items(Item_Zone::IN_PACKAGE, first_attribute, project, package));
-    Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_END, "END");
+    Prj::Expect_Token(Token_Kind::TOK_END, "END");
+    if (At(Token_Kind::TOK_END)) Scan();
     Prj::Expect_Token(Token_Kind::TOK_IDENTIFIER, "identifier");
     const Namet::Name_Ref name = Prj::Tree::Node_Name(package);
     if (At(Token_Kind::TOK_IDENTIFIER) && name != Namet::Null_Name &&
@@ -490,10 +492,13 @@ Node_Ref Read_Type_Declaration(Node_Ref project) {
     }
     Scan();
   }
-  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_IS, "IS");
-  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_LEFT_PAREN, "`(`");
+  Prj::Expect_Token(Token_Kind::TOK_IS, "IS");
+  if (At(Token_Kind::TOK_IS)) Scan();
+  Prj::Expect_Token(Token_Kind::TOK_LEFT_PAREN, "`(`");
+  if (At(Token_Kind::TOK_LEFT_PAREN)) Scan();
   Prj::Tree::Set_String_Type_First_Literal(type, Prj::Strt::Read_Type_Literals());
-  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+  Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+  if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
   return type;
 }
 

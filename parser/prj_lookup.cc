@@ -50,15 +50,42 @@ Node_Ref Declared_By_Clause(Node_Ref clause, Node_Ref imported) {
   return found == Redirected_Clauses().end() ? imported : found->second;
 }
 
-// The first project from Project down to Declared that `declares` accepts,
-// else Project.
+// A project reached by name through a with or extends clause: the project
+// the clause refers to, and the project that the clause's file declares.
+// The two differ only for a redirected clause, where Referred extends
+// Declared, directly or through other projects.
+struct Named_Project {
+  Node_Ref Referred = Empty_Node;
+  Node_Ref Declared = Empty_Node;
+};
+
+// The project that `name` names for `project`; Referred is 0 when none.
+Named_Project Project_Named(Node_Ref project, Namet::Name_Ref name) {
+  for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
+       with = Prj::Tree::Import_Next(with)) {
+    const Node_Ref imported = Prj::Tree::Import_Project_Unless_Limited(with);
+    if (imported == Empty_Node) continue;
+    if (Prj::Tree::Node_Name(imported) == name) return Named_Project{imported, imported};
+    const Node_Ref declared = Declared_By_Clause(with, imported);
+    if (Prj::Tree::Node_Name(declared) == name) return Named_Project{imported, declared};
+  }
+  const Node_Ref extended = Extended_Of(project);
+  if (extended != Empty_Node && Prj::Tree::Node_Name(extended) == name) {
+    return Named_Project{extended, extended};
+  }
+  return Named_Project{};
+}
+
+// The first project from Referred down to Declared that `declares` accepts,
+// else Referred.
 template <typename Declares>
 Node_Ref First_Declaring(const Named_Project& named, Declares declares) {
-  for (Node_Ref project = named.Project; project != Empty_Node; project = Extended_Of(project)) {
+  if (named.Referred == named.Declared) return named.Referred;
+  for (Node_Ref project = named.Referred; project != Empty_Node; project = Extended_Of(project)) {
     if (declares(project)) return project;
     if (project == named.Declared) break;
   }
-  return named.Project;
+  return named.Referred;
 }
 
 // Whether the items, or those of their case alternatives, hold a clause for
@@ -129,40 +156,28 @@ void Remember_Redirected_Clause(Node_Ref clause, Node_Ref declared) {
   Redirected_Clauses()[clause] = declared;
 }
 
-Named_Project Project_Named(Node_Ref project, Namet::Name_Ref name) {
-  for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
-       with = Prj::Tree::Import_Next(with)) {
-    const Node_Ref imported = Prj::Tree::Import_Project_Unless_Limited(with);
-    if (imported == Empty_Node) continue;
-    if (Prj::Tree::Node_Name(imported) == name) return Named_Project{imported, imported};
-    const Node_Ref declared = Declared_By_Clause(with, imported);
-    if (Prj::Tree::Node_Name(declared) == name) return Named_Project{imported, declared};
+Node_Ref Project_Meant(Node_Ref project, Namet::Name_Ref name, Member_Kind kind,
+                       Namet::Name_Ref member) {
+  const Named_Project named = Project_Named(project, name);
+  switch (kind) {
+    case Member_Kind::PROJECT:
+      return named.Referred;
+    case Member_Kind::VARIABLE:
+      return First_Declaring(named, [member](Node_Ref candidate) {
+        return Variable_Named(candidate, member) != Empty_Node;
+      });
+    case Member_Kind::PACKAGE:
+      return First_Declaring(named, [member](Node_Ref candidate) {
+        return Package_Named(candidate, member) != Empty_Node;
+      });
+    case Member_Kind::ATTRIBUTE:
+      return First_Declaring(named, [member](Node_Ref candidate) {
+        const Node_Ref declaration = Prj::Tree::Project_Declaration_Node(candidate);
+        return declaration != Empty_Node &&
+               Items_Declare_Attribute(Prj::Tree::First_Item(declaration), member);
+      });
   }
-  const Node_Ref extended = Extended_Of(project);
-  if (extended != Empty_Node && Prj::Tree::Node_Name(extended) == name) {
-    return Named_Project{extended, extended};
-  }
-  return Named_Project{};
-}
-
-Node_Ref Project_For_Variable(const Named_Project& named, Namet::Name_Ref variable) {
-  return First_Declaring(named, [variable](Node_Ref project) {
-    return Variable_Named(project, variable) != Empty_Node;
-  });
-}
-
-Node_Ref Project_For_Package(const Named_Project& named, Namet::Name_Ref package) {
-  return First_Declaring(named, [package](Node_Ref project) {
-    return Package_Named(project, package) != Empty_Node;
-  });
-}
-
-Node_Ref Project_For_Attribute(const Named_Project& named, Namet::Name_Ref attribute) {
-  return First_Declaring(named, [attribute](Node_Ref project) {
-    const Node_Ref declaration = Prj::Tree::Project_Declaration_Node(project);
-    return declaration != Empty_Node &&
-           Items_Declare_Attribute(Prj::Tree::First_Item(declaration), attribute);
-  });
+  return named.Referred;
 }
 
 }  // namespace Prj::Lookup

@@ -1,6 +1,8 @@
 // Small lookups shared by the parser's readers: declarations of a project or
-// package found by name, entries of the attribute catalogue and the
-// synonyms under which attribute names are stored.
+// package found by name, the project that a name reached through with and
+// extends clauses means (redirected clauses included), entries of the
+// attribute catalogue and the synonyms under which attribute names are
+// stored.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +25,6 @@ inline std::string Text_Of(Namet::Name_Ref name) {
 
 // The name's text in double quotes, for templates that quote it by hand.
 inline std::string Quoted(Namet::Name_Ref name) { return '"' + Text_Of(name) + '"'; }
-
-// Checks for the token with Prj::Expect_Token and, when it is there, scans
-// past it.
-inline void Expect_And_Skip(Tokens::Token_Kind kind, std::string_view text) {
-  Prj::Expect_Token(kind, text);
-  if (Tokens::Current_Token == kind) Prj::Tree::Scan_With_Comments();
-}
 
 // The package named `name` in the project's package chain, or 0.
 inline Prj::Tree::Node_Ref Package_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {
@@ -58,29 +53,26 @@ void Forget_Indexes();
 // project that the clause's file declares, for such a clause.
 void Remember_Redirected_Clause(Prj::Tree::Node_Ref clause, Prj::Tree::Node_Ref declared);
 
-// A project reached by name through a project's with and extends clauses:
-// the project the clause refers to, and the project that the clause's file
-// declares. The two differ only for a redirected clause, where Project
-// extends Declared, directly or through other projects.
-struct Named_Project {
-  Prj::Tree::Node_Ref Project = Prj::Tree::Empty_Node;
-  Prj::Tree::Node_Ref Declared = Prj::Tree::Empty_Node;
-};
+// What is taken through a project's name: the project itself, or one of its
+// variables, packages or project-level attributes.
+enum class Member_Kind : uint8_t { PROJECT, VARIABLE, PACKAGE, ATTRIBUTE };
 
-// The project that `name` names for `project`: the first project imported
-// without "limited" whose name is `name`, or whose clause's file declares a
-// project of that name; else the extended project when it has that name.
-// Project is 0 when there is none.
-Named_Project Project_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name);
-
-// Through a redirected clause, a name stands for the whole chain from the
-// project referred to down to the declared one: each variable, package or
-// project-level attribute is taken from the first project of that chain
-// that declares it. These give that project, or Project when none declares
-// it; for a clause that was not redirected the chain is Project alone.
-Prj::Tree::Node_Ref Project_For_Variable(const Named_Project& named, Namet::Name_Ref variable);
-Prj::Tree::Node_Ref Project_For_Package(const Named_Project& named, Namet::Name_Ref package);
-Prj::Tree::Node_Ref Project_For_Attribute(const Named_Project& named, Namet::Name_Ref attribute);
+// The project that `name` means for `project` when the member of that kind
+// named `member` is taken through it; 0 when `name` names no project.
+//
+// The name is that of the first project imported without "limited" whose
+// name it is, or whose clause's file declares a project of that name; else
+// that of the extended project. A with clause whose file was first read for
+// an extension refers to the last project of that extension in its place:
+// through such a redirected clause the name stands for the whole chain from
+// the project referred to down to the one the file declares, and a
+// variable, package or attribute is taken from the first project of that
+// chain declaring it (the project referred to when none does). For
+// PROJECT, and through a clause that was not redirected, the chain is the
+// project referred to alone.
+Prj::Tree::Node_Ref Project_Meant(Prj::Tree::Node_Ref project, Namet::Name_Ref name,
+                                  Member_Kind kind = Member_Kind::PROJECT,
+                                  Namet::Name_Ref member = Namet::Null_Name);
 
 // The string type `name` among the project's types, or 0.
 inline Prj::Tree::Node_Ref String_Type_Named(Prj::Tree::Node_Ref project, Namet::Name_Ref name) {

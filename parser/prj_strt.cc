@@ -94,7 +94,8 @@ Node_Ref Read_List(Node_Ref project, Node_Ref package) {
     if (!At(Token_Kind::TOK_COMMA)) break;
     Scan();
   }
-  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+  Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+  if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
   return list;
 }
 
@@ -170,15 +171,19 @@ Operand Read_Operand(Value_Kind kind, Node_Ref project, Node_Ref package) {
 // Resolves the prefix of an attribute reference of `count` name parts and
 // reads the attribute from the apostrophe.
 Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref package) {
-  Prj::Lookup::Named_Project named;
+  using Prj::Lookup::Member_Kind;
+  // The name of the project the prefix names, when it names one.
+  Namet::Name_Ref project_name = Namet::Null_Name;
+  Node_Ref referenced = Empty_Node;
   Node_Ref referenced_package = package;
   int32_t first_attribute = 0;
   const Name_Part first = Names[1];
   if (count == 1) {
     const int32_t catalogue = Prj::Lookup::Catalogue_Package_Named(first.Part_Name);
     if (catalogue != 0) first_attribute = Prj::Attr::Packages[catalogue].Attribute_Chain_Start;
-    named = Prj::Lookup::Project_Named(project, first.Part_Name);
-    if (named.Project != Empty_Node) {
+    referenced = Prj::Lookup::Project_Meant(project, first.Part_Name);
+    if (referenced != Empty_Node) {
+      project_name = first.Part_Name;
       first_attribute = 1;
       referenced_package = Empty_Node;
     } else if (first_attribute == 0) {
@@ -197,16 +202,16 @@ Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref packa
     const Name_Part last = Names[count];
     first_attribute = 1;
     referenced_package = Empty_Node;
-    named = Prj::Lookup::Project_Named(project, whole);
-    if (named.Project == Empty_Node) {
-      named = Prj::Lookup::Project_Named(project, longer);
-      if (named.Project == Empty_Node) {
+    referenced = Prj::Lookup::Project_Meant(project, whole);
+    if (referenced != Empty_Node) {
+      project_name = whole;
+    } else {
+      // The package, and so the project it is taken from.
+      referenced = Prj::Lookup::Project_Meant(project, longer, Member_Kind::PACKAGE, last.Part_Name);
+      if (referenced == Empty_Node) {
         Report("unknown projects % or %", first.Part_Location, whole, longer);
       } else {
-        // The package, and so the project it is taken from.
-        named.Project = Prj::Lookup::Project_For_Package(named, last.Part_Name);
-        named.Declared = named.Project;
-        referenced_package = Prj::Lookup::Package_Named(named.Project, last.Part_Name);
+        referenced_package = Prj::Lookup::Package_Named(referenced, last.Part_Name);
         if (referenced_package == Empty_Node) {
           Report("package % not declared in project %", last.Part_Location, last.Part_Name, longer);
         } else {
@@ -216,11 +221,13 @@ Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref packa
       }
     }
   }
-  const Node_Ref reference = Read_Attribute_Reference(first_attribute, named.Project, referenced_package);
-  if (reference != Empty_Node && named.Project != named.Declared &&
+  const Node_Ref reference = Read_Attribute_Reference(first_attribute, referenced, referenced_package);
+  // A project-level attribute is taken from the project that declares it.
+  if (project_name != Namet::Null_Name && reference != Empty_Node &&
       Prj::Tree::Node_Name(reference) != Namet::Null_Name) {
     Prj::Tree::Set_Referenced_Project(
-        reference, Prj::Lookup::Project_For_Attribute(named, Prj::Tree::Node_Name(reference)));
+        reference, Prj::Lookup::Project_Meant(project, project_name, Member_Kind::ATTRIBUTE,
+                                              Prj::Tree::Node_Name(reference)));
   }
   return reference;
 }
@@ -228,35 +235,37 @@ Node_Ref Read_Prefixed_Attribute(int32_t count, Node_Ref project, Node_Ref packa
 // Resolves a variable reference of `count` name parts (`complete` False when
 // the dotted name broke off) and skips an index after it.
 Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project, Node_Ref package) {
+  using Prj::Lookup::Member_Kind;
   const Node_Ref reference = Prj::Tree::Create_Node(Prj::Tree::N_VARIABLE_REFERENCE);
-  Prj::Lookup::Named_Project named;
+  Node_Ref referenced = Empty_Node;
   Node_Ref referenced_package = Empty_Node;
   bool ok = complete;
   if (ok) {
     const Name_Part last = Names[count];
     Prj::Tree::Set_Node_Name(reference, last.Part_Name);
     if (count == 2) {
-      referenced_package = Prj::Lookup::Package_Named(project, Names[1].Part_Name);
-      named = Prj::Lookup::Project_Named(project, Names[1].Part_Name);
-      if (named.Project != Empty_Node) {
-        referenced_package = Empty_Node;
-      } else if (referenced_package == Empty_Node) {
-        Report("unknown package or project %", Names[1].Part_Location, Names[1].Part_Name);
-        ok = false;
+      referenced = Prj::Lookup::Project_Meant(project, Names[1].Part_Name, Member_Kind::VARIABLE,
+                                              last.Part_Name);
+      if (referenced == Empty_Node) {
+        referenced_package = Prj::Lookup::Package_Named(project, Names[1].Part_Name);
+        if (referenced_package == Empty_Node) {
+          Report("unknown package or project %", Names[1].Part_Location, Names[1].Part_Name);
+          ok = false;
+        }
       }
     } else if (count >= 3) {
       const Namet::Name_Ref longer = Joined_Name(1, count - 1);
-      named = Prj::Lookup::Project_Named(project, longer);
-      if (named.Project == Empty_Node) {
+      referenced = Prj::Lookup::Project_Meant(project, longer, Member_Kind::VARIABLE, last.Part_Name);
+      if (referenced == Empty_Node) {
         const Namet::Name_Ref shorter = Joined_Name(1, count - 2);
-        named = Prj::Lookup::Project_Named(project, shorter);
-        if (named.Project == Empty_Node) {
+        const Name_Part package_part = Names[count - 1];
+        referenced = Prj::Lookup::Project_Meant(project, shorter, Member_Kind::PACKAGE,
+                                                package_part.Part_Name);
+        if (referenced == Empty_Node) {
           Report("unknown projects % or %", Names[1].Part_Location, longer, shorter);
           ok = false;
         } else {
-          const Name_Part package_part = Names[count - 1];
-          named.Project = Prj::Lookup::Project_For_Package(named, package_part.Part_Name);
-          referenced_package = Prj::Lookup::Package_Named(named.Project, package_part.Part_Name);
+          referenced_package = Prj::Lookup::Package_Named(referenced, package_part.Part_Name);
           if (referenced_package == Empty_Node) {
             Report("unknown package %", package_part.Part_Location, package_part.Part_Name);
             ok = false;
@@ -265,9 +274,6 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
       }
     }
     if (ok) {
-      const Node_Ref referenced = referenced_package == Empty_Node && named.Project != Empty_Node
-                                      ? Prj::Lookup::Project_For_Variable(named, last.Part_Name)
-                                      : named.Project;
       Prj::Tree::Set_Referenced_Project(reference, referenced);
       Prj::Tree::Set_Reference_Package(reference, referenced_package);
       Node_Ref declaration = Empty_Node;
@@ -299,7 +305,8 @@ Node_Ref Read_Variable_Reference(int32_t count, bool complete, Node_Ref project,
     Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
     if (At(Token_Kind::TOK_STRING_LITERAL)) {
       Scan();
-      Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+      Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+      if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
     }
   }
   return reference;
@@ -403,7 +410,8 @@ Node_Ref Read_Attribute_Reference(int32_t first_attribute, Node_Ref project, Nod
       if (At(Token_Kind::TOK_STRING_LITERAL)) {
         Prj::Tree::Set_Attribute_Index(reference, Tokens::Current_Token_Name);
         Scan();
-        Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+        Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");
+        if (At(Token_Kind::TOK_RIGHT_PAREN)) Scan();
       }
     }
   }
@@ -416,7 +424,8 @@ Node_Ref Read_External() {
   const Node_Ref external = Prj::Tree::Create_Node(Prj::Tree::N_EXTERNAL_VALUE, Value_Kind::SINGLE);
   Prj::Tree::Set_Node_Location(external, Tokens::Token_Position);
   Scan();
-  Prj::Lookup::Expect_And_Skip(Token_Kind::TOK_LEFT_PAREN, "`(`");
+  Prj::Expect_Token(Token_Kind::TOK_LEFT_PAREN, "`(`");
+  if (At(Token_Kind::TOK_LEFT_PAREN)) Scan();
   Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
   if (!At(Token_Kind::TOK_STRING_LITERAL)) return external;
 
