@@ -80,33 +80,118 @@ const std::vector<Accessor_Case> Regular_Accessors = {
 #include "prj_tree_accessors.inc"
 };
 
-// Rows written out here rather than taken from the table that generates the
-// accessors, so that a wrong row there fails: the kinds each accessor
-// accepts as the tree's documentation lists them, and its own texts.
+// Every row of the table that generates the accessors, written out here
+// rather than taken from it, so that a wrong row there fails: the kinds each
+// accessor accepts as the tree's documentation lists them, and its own texts.
+#define PRJ_TREE_GETTER(getter, type, field, kinds, getter_check) \
+  {#getter, kinds, getter_check, "", [](Node_Ref n) { (void)getter(n); }, nullptr},
 const std::vector<Accessor_Case> Written_Out_Accessors = {
+    PRJ_TREE_ACCESSOR(Tree_Kind, Set_Tree_Kind, Tree_Node_Kind, Tree_Kind, Any_Kind,
+                      "prj-tree:1320", "prj-tree:2310")
+    PRJ_TREE_ACCESSOR(Node_Location, Set_Node_Location, Sinput::Position, Source_Pos, Any_Kind,
+                      "prj-tree:985", "prj-tree:2040")
     PRJ_TREE_ACCESSOR(Node_Name, Set_Node_Name, Namet::Name_Ref, Node_Name, Any_Kind,
                       "prj-tree:1005", "prj-tree:2050")
-    PRJ_TREE_ACCESSOR(Project_First_Import, Set_Project_First_Import, Node_Ref, Link_1,
-                      Kinds_Of({N_PROJECT}), "prj-tree:873", "prj-tree:1862")
     PRJ_TREE_ACCESSOR(Node_Value_Kind, Set_Node_Value_Kind, Prj::Value_Kind, Value_Kind,
                       Kinds_Of({N_LITERAL_STRING, N_ATTRIBUTE_DECLARATION, N_VARIABLE_DECLARATION,
                                 N_TYPED_VARIABLE_DECLARATION, N_PACKAGE_DECLARATION, N_EXPRESSION,
                                 N_TERM, N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}),
                       "prj-tree:1094", "prj-tree:2061")
+    PRJ_TREE_ACCESSOR(Node_Path, Set_Node_Path, Namet::Name_Ref, File_Path,
+                      Kinds_Of({N_PROJECT, N_WITH_CLAUSE}), "prj-tree:1027", "prj-tree:2072")
+    PRJ_TREE_ACCESSOR(Node_String_Value, Set_Node_String_Value, Namet::Name_Ref, Text_Value,
+                      Kinds_Of({N_WITH_CLAUSE, N_LITERAL_STRING, N_COMMENT}), "prj-tree:1038",
+                      "prj-tree:2083")
+    PRJ_TREE_ACCESSOR(Project_Directory, Set_Project_Directory, Namet::Name_Ref, Project_Dir,
+                      Kinds_Of({N_PROJECT}), "prj-tree:1227", "prj-tree:2262")
+    PRJ_TREE_ACCESSOR(Project_Extended_Path, Set_Project_Extended_Path, Namet::Name_Ref, Text_Value,
+                      Kinds_Of({N_PROJECT}), "prj-tree:1238", "prj-tree:2273")
+    PRJ_TREE_ACCESSOR(Project_First_Import, Set_Project_First_Import, Node_Ref, Link_1,
+                      Kinds_Of({N_PROJECT}), "prj-tree:873", "prj-tree:1862")
+    PRJ_TREE_ACCESSOR(Project_Declaration_Node, Set_Project_Declaration_Node, Node_Ref, Link_2,
+                      Kinds_Of({N_PROJECT}), "prj-tree:1216", "prj-tree:2251")
+    PRJ_TREE_ACCESSOR(Project_First_String_Type, Set_Project_First_String_Type, Node_Ref, Link_3,
+                      Kinds_Of({N_PROJECT}), "prj-tree:884", "prj-tree:1873")
+    PRJ_TREE_ACCESSOR(Project_First_Package, Set_Project_First_Package, Node_Ref, First_Pkg,
+                      Kinds_Of({N_PROJECT}), "prj-tree:862", "prj-tree:1851")
+    PRJ_TREE_ACCESSOR(Scope_First_Variable, Set_Scope_First_Variable, Node_Ref, First_Var,
+                      Kinds_Of({N_PROJECT, N_PACKAGE_DECLARATION}), "prj-tree:895", "prj-tree:1884")
+    PRJ_TREE_GETTER(Project_Extends_All, bool, Mark_2, Kinds_Of({N_PROJECT}), "prj-tree:906")
+    PRJ_TREE_ACCESSOR(Import_Next, Set_Import_Next, Node_Ref, Link_2, Kinds_Of({N_WITH_CLAUSE}),
+                      "prj-tree:1060", "prj-tree:2105")
+    PRJ_TREE_GETTER(Import_Project_Unless_Limited, Node_Ref, Link_3, Kinds_Of({N_WITH_CLAUSE}),
+                    "prj-tree:1049")
+    PRJ_TREE_GETTER(Referenced_Project, Node_Ref, Link_1,
+                    Kinds_Of({N_WITH_CLAUSE, N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}),
+                    "prj-tree:1194")
+    PRJ_TREE_ACCESSOR(Declaration_Extended_Project, Set_Declaration_Extended_Project, Node_Ref,
+                      Link_2, Kinds_Of({N_PROJECT_DECLARATION}), "prj-tree:758", "prj-tree:1741")
+    PRJ_TREE_ACCESSOR(Declaration_Extending_Project, Set_Declaration_Extending_Project, Node_Ref,
+                      Link_3, Kinds_Of({N_PROJECT_DECLARATION}), "prj-tree:769", "prj-tree:1752")
+    PRJ_TREE_ACCESSOR(Item_Declaration, Set_Item_Declaration, Node_Ref, Link_1,
+                      Kinds_Of({N_DECLARATIVE_ITEM}), "prj-tree:780", "prj-tree:1763")
+    PRJ_TREE_ACCESSOR(Item_Next, Set_Item_Next, Node_Ref, Link_2, Kinds_Of({N_DECLARATIVE_ITEM}),
+                      "prj-tree:791", "prj-tree:1774")
+    PRJ_TREE_ACCESSOR(Package_Renamed_Project, Set_Package_Renamed_Project, Node_Ref, Link_1,
+                      Kinds_Of({N_PACKAGE_DECLARATION}), "prj-tree:1143", "prj-tree:2178")
+    PRJ_TREE_ACCESSOR(Package_Next, Set_Package_Next, Node_Ref, Link_3,
+                      Kinds_Of({N_PACKAGE_DECLARATION}), "prj-tree:1154", "prj-tree:2189")
+    PRJ_TREE_ACCESSOR(Package_Catalogue_Index, Set_Package_Catalogue_Index, int32_t, Catalogue_Pkg,
+                      Kinds_Of({N_PACKAGE_DECLARATION}), "prj-tree:1165", "prj-tree:2200")
+    PRJ_TREE_ACCESSOR(String_Type_First_Literal, Set_String_Type_First_Literal, Node_Ref, Link_1,
+                      Kinds_Of({N_STRING_TYPE_DECLARATION}), "prj-tree:1260", "prj-tree:2284")
+    PRJ_TREE_ACCESSOR(String_Type_Next, Set_String_Type_Next, Node_Ref, Link_2,
+                      Kinds_Of({N_STRING_TYPE_DECLARATION}), "prj-tree:1271", "prj-tree:2295")
+    PRJ_TREE_ACCESSOR(Literal_Next, Set_Literal_Next, Node_Ref, Link_1,
+                      Kinds_Of({N_LITERAL_STRING}), "prj-tree:1082", "prj-tree:2127")
+    PRJ_TREE_ACCESSOR(Declaration_Expression, Set_Declaration_Expression, Node_Ref, Link_1,
+                      Kinds_Of({N_ATTRIBUTE_DECLARATION, N_TYPED_VARIABLE_DECLARATION,
+                                N_VARIABLE_DECLARATION}),
+                      "prj-tree:747", "prj-tree:1730")
+    PRJ_TREE_ACCESSOR(Attribute_Index, Set_Attribute_Index, Namet::Name_Ref, Text_Value,
+                      Kinds_Of({N_ATTRIBUTE_DECLARATION, N_ATTRIBUTE_REFERENCE}), "prj-tree:631",
+                      "prj-tree:1614")
     PRJ_TREE_ACCESSOR(Attribute_Index_Ignores_Case, Set_Attribute_Index_Ignores_Case, bool, Mark_1,
                       Kinds_Of({N_ATTRIBUTE_DECLARATION, N_ATTRIBUTE_REFERENCE}), "prj-tree:642",
                       "prj-tree:1625")
+    PRJ_TREE_ACCESSOR(Attribute_Source_Project, Set_Attribute_Source_Project, Node_Ref, Link_2,
+                      Kinds_Of({N_ATTRIBUTE_DECLARATION}), "prj-tree:653", "prj-tree:1636")
+    PRJ_TREE_ACCESSOR(Attribute_Source_Package, Set_Attribute_Source_Package, Node_Ref, Link_3,
+                      Kinds_Of({N_ATTRIBUTE_DECLARATION}), "prj-tree:664", "prj-tree:1647")
     PRJ_TREE_ACCESSOR(Variable_Next, Set_Variable_Next, Node_Ref, Link_3,
                       Kinds_Of({N_TYPED_VARIABLE_DECLARATION, N_VARIABLE_DECLARATION}),
                       "prj-tree:1386", "prj-tree:2409")
+    PRJ_TREE_ACCESSOR(Expression_First_Term, Set_Expression_First_Term, Node_Ref, Link_1,
+                      Kinds_Of({N_EXPRESSION}), "prj-tree:802", "prj-tree:1785")
+    PRJ_TREE_ACCESSOR(Expression_Next, Set_Expression_Next, Node_Ref, Link_2,
+                      Kinds_Of({N_EXPRESSION}), "prj-tree:813", "prj-tree:1796")
+    PRJ_TREE_ACCESSOR(Term_Operand, Set_Term_Operand, Node_Ref, Link_1, Kinds_Of({N_TERM}),
+                      "prj-tree:1293", "prj-tree:2332")
+    PRJ_TREE_ACCESSOR(Term_Next, Set_Term_Next, Node_Ref, Link_2, Kinds_Of({N_TERM}),
+                      "prj-tree:1304", "prj-tree:2343")
+    PRJ_TREE_ACCESSOR(List_First_Expression, Set_List_First_Expression, Node_Ref, Link_1,
+                      Kinds_Of({N_LITERAL_STRING_LIST}), "prj-tree:1071", "prj-tree:2116")
     PRJ_TREE_ACCESSOR(Reference_Package, Set_Reference_Package, Node_Ref, Link_2,
                       Kinds_Of({N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}), "prj-tree:1205",
                       "prj-tree:2240")
+    PRJ_TREE_ACCESSOR(External_Name_Expression, Set_External_Name_Expression, Node_Ref, Link_1,
+                      Kinds_Of({N_EXTERNAL_VALUE}), "prj-tree:824", "prj-tree:1807")
+    PRJ_TREE_ACCESSOR(External_Default, Set_External_Default, Node_Ref, Link_2,
+                      Kinds_Of({N_EXTERNAL_VALUE}), "prj-tree:835", "prj-tree:1818")
+    PRJ_TREE_ACCESSOR(Case_Variable, Set_Case_Variable, Node_Ref, Link_1,
+                      Kinds_Of({N_CASE_CONSTRUCTION}), "prj-tree:697", "prj-tree:1680")
+    PRJ_TREE_ACCESSOR(Case_First_Item, Set_Case_First_Item, Node_Ref, Link_2,
+                      Kinds_Of({N_CASE_CONSTRUCTION}), "prj-tree:675", "prj-tree:1658")
+    PRJ_TREE_ACCESSOR(Case_Item_First_Choice, Set_Case_Item_First_Choice, Node_Ref, Link_1,
+                      Kinds_Of({N_CASE_ITEM}), "prj-tree:686", "prj-tree:1669")
     PRJ_TREE_ACCESSOR(Case_Item_Next, Set_Case_Item_Next, Node_Ref, Link_3, Kinds_Of({N_CASE_ITEM}),
                       "prj-tree:708", "prj-tree:1691")
-    {"Referenced_Project", Kinds_Of({N_WITH_CLAUSE, N_VARIABLE_REFERENCE, N_ATTRIBUTE_REFERENCE}),
-     "prj-tree:1194", "", [](Node_Ref n) { (void)Referenced_Project(n); }, nullptr},
+    PRJ_TREE_GETTER(Comment_After_Blank_Line, bool, Mark_1, Kinds_Of({N_COMMENT}), "prj-tree:719")
+    PRJ_TREE_GETTER(Comment_Before_Blank_Line, bool, Mark_2, Kinds_Of({N_COMMENT}), "prj-tree:741")
+    PRJ_TREE_ACCESSOR(Comment_Next, Set_Comment_Next, Node_Ref, Zones_Link, Kinds_Of({N_COMMENT}),
+                      "prj-tree:730", "prj-tree:1713")
 };
+#undef PRJ_TREE_GETTER
 #undef PRJ_TREE_ACCESSOR
 
 // The accessors written by hand, with the kinds each accepts.
@@ -192,6 +277,14 @@ TEST_F(PrjTree, EachAccessorAcceptsItsKindsAndFailsWithItsOwnTextOtherwise) {
       }
     }
   }
+}
+
+TEST_F(PrjTree, EveryGeneratedAccessorIsWrittenOut) {
+  std::set<std::string_view> generated, written_out;
+  for (const Accessor_Case& c : Regular_Accessors) generated.insert(c.Name);
+  for (const Accessor_Case& c : Written_Out_Accessors) written_out.insert(c.Name);
+  EXPECT_EQ(generated, written_out);
+  EXPECT_EQ(Regular_Accessors.size(), Written_Out_Accessors.size());
 }
 
 // Every generated setter writes the field its getter reads.
