@@ -99,10 +99,12 @@ TEST_F(OsintPaths, PhysicalFilePathResolvesTheDirectoryOnly) {
   ASSERT_EQ(0, ::chdir(saved));
 }
 
-// Run in a child: the current directory is removed from under it.
-void Read_Deleted_Directory(Osint::Directory_Failure_Stop stop) {
-  std::string dir = "/tmp/host_gone_XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr || ::chdir(dir.c_str()) != 0 || ::rmdir(dir.c_str()) != 0) {
+// Run in a child: the current directory, made in `scratch`, is removed from
+// under it.
+void Read_Deleted_Directory(const Common_Test::Scratch_Directory& scratch,
+                            Osint::Directory_Failure_Stop stop) {
+  const std::string dir = scratch / "gone";
+  if (::mkdir(dir.c_str(), 0777) != 0 || ::chdir(dir.c_str()) != 0 || ::rmdir(dir.c_str()) != 0) {
     std::exit(99);
   }
   (void)Osint::Current_Directory(stop);
@@ -115,16 +117,28 @@ void Read_Deleted_Directory(Osint::Directory_Failure_Stop stop) {
 }
 
 TEST_F(OsintPaths, CurrentDirectoryThatCannotBeReadIsFatal) {
-  EXPECT_EXIT(Read_Deleted_Directory(nullptr), testing::ExitedWithCode(4),
+  const Common_Test::Scratch_Directory scratch;
+  EXPECT_EXIT(Read_Deleted_Directory(scratch, nullptr), testing::ExitedWithCode(4),
               ": cannot read the current directory: No such file or directory\n$");
-  EXPECT_EXIT(Read_Deleted_Directory(Stop_With_Status_1), testing::ExitedWithCode(1),
+  EXPECT_EXIT(Read_Deleted_Directory(scratch, Stop_With_Status_1), testing::ExitedWithCode(1),
               "^cannot read the current directory: No such file or directory$");
 }
 
 TEST_F(OsintPaths, CurrentDirectoryHasNoFinalSeparator) {
-  char expected[PATH_MAX];
-  ASSERT_NE(nullptr, ::getcwd(expected, sizeof expected));
-  EXPECT_EQ(expected, Osint::Current_Directory());
+  const Common_Test::Scratch_Directory scratch;
+  const std::string made = scratch / "here";
+  ASSERT_EQ(0, ::mkdir(made.c_str(), 0777));
+  const std::string expected = Real(made);
+  ASSERT_FALSE(expected.empty());
+  char saved[PATH_MAX];
+  ASSERT_NE(nullptr, ::getcwd(saved, sizeof saved));
+  ASSERT_EQ(0, ::chdir((made + "/").c_str()));
+  const std::string found = Osint::Current_Directory();
+  ASSERT_EQ(0, ::chdir(saved));
+  EXPECT_EQ(expected, found);
+  ASSERT_EQ(0, ::chdir("/"));
+  EXPECT_EQ("/", Osint::Current_Directory());
+  ASSERT_EQ(0, ::chdir(saved));
 }
 
 TEST_F(OsintPaths, EnterNameCutsATextLongerThanTheBuffer) {

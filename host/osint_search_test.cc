@@ -403,7 +403,8 @@ TEST_F(OsintSearch, CheckedOutputWritesOrStopsWithDiskFull) {
   // A link to the full device: the write fails, the name is printed as
   // stored (whatever letters it holds) and the link is removed.
   for (std::string_view simple : {"vdx_full_link_", "Users_full_", "Quota_Full_"}) {
-    const std::string full = "/tmp/" + std::string(simple) + std::to_string(::getpid());
+    const std::string full =
+        Temp_Directory() + "/" + std::string(simple) + std::to_string(::getpid());
     SCOPED_TRACE(full);
     ASSERT_EQ(0, ::symlink("/dev/full", full.c_str()));
     Namet::Work_Length = 0;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common_test_support.h"
+
 namespace {
 
 struct Text_Case {
@@ -201,9 +203,9 @@ std::vector<std::string> Directory_Entries(const std::string& directory) {
 // size limit): in both modes the file keeps its old bytes, nothing else is
 // left beside it, and one line names the file and the cause.
 TEST(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
-  const std::string directory = testing::TempDir() + "deps_" + std::to_string(getpid());
-  ASSERT_EQ(0, mkdir(directory.c_str(), 0755));
-  const std::string path = directory + "/big.d";
+  const Common_Test::Scratch_Directory scratch;
+  const std::string& directory = scratch.Path;
+  const std::string path = scratch / "big.d";
   std::string old_text;
   for (int line = 1; line <= 3500; line++) {
     old_text += "obj" + std::to_string(line) + ".o: src" + std::to_string(line) + ".c \\\n";
@@ -218,8 +220,6 @@ TEST(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
                                  << old_text.size();
     EXPECT_EQ(std::vector<std::string>{"big.d"}, Directory_Entries(directory));
   }
-  std::remove(path.c_str());
-  rmdir(directory.c_str());
 }
 
 }  // namespace
