@@ -60,16 +60,15 @@ enum class Member_Kind : uint8_t { PROJECT, VARIABLE, PACKAGE, ATTRIBUTE };
 // The project that `name` means for `project` when the member of that kind
 // named `member` is taken through it; 0 when `name` names no project.
 //
-// The name is that of the first project imported without "limited" whose
-// name it is, or whose clause's file declares a project of that name; else
-// that of the extended project. A with clause whose file was first read for
-// an extension refers to the last project of that extension in its place:
-// through such a redirected clause the name stands for the whole chain from
-// the project referred to down to the one the file declares, and a
+// `name` names the first project imported without "limited" that has that
+// name, or whose clause's file declares a project of that name; else the
+// extended project when it has that name. Through a redirected clause (see
+// Remember_Redirected_Clause) the name stands for the whole chain from the
+// project the clause refers to down to the one its file declares, and a
 // variable, package or attribute is taken from the first project of that
-// chain declaring it (the project referred to when none does). For
-// PROJECT, and through a clause that was not redirected, the chain is the
-// project referred to alone.
+// chain declaring it (the project referred to when none does). For PROJECT,
+// and through a clause that was not redirected, the chain is the project
+// referred to alone.
 Prj::Tree::Node_Ref Project_Meant(Prj::Tree::Node_Ref project, Namet::Name_Ref name,
                                   Member_Kind kind = Member_Kind::PROJECT,
                                   Namet::Name_Ref member = Namet::Null_Name);
