@@ -6,7 +6,7 @@
 
 namespace Options {
 
-Settings_Record Settings;
+constinit Settings_Record Settings;
 
 constinit bool& Verbose = Settings.Verbose;
 constinit bool& Quiet = Settings.Quiet;
