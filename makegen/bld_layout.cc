@@ -450,9 +450,9 @@ void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
 
 namespace {
 
-// Visits Project and, unless -R was given, first every project it imports
-// or extends, directly or not: each project once after the projects whose
-// Makefiles its own includes, in the order the walk writes them.
+// Visits Project after every project it imports or extends, directly or
+// not (none with -R), each once: the order in which the walk writes their
+// Makefiles.
 void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
   if (project == PT::Empty_Node) return;
   const Namet::Name_Ref name = PT::Node_Name(project);
