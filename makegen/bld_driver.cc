@@ -185,7 +185,8 @@ void Show_Usage() {
 }
 
 void Start_Walk(Prj::Tree::Node_Ref project) {
-  Empty_Walked_Projects();
+  // Before the first Makefile, so that a refused directory leaves none.
+  Check_Project_Directories(project);
   Write_Project_Makefile(project);
 }
 

@@ -173,8 +173,19 @@ void Empty_Walked_Projects();
 bool Project_Was_Walked(Namet::Name_Ref name);
 void Enter_Walked_Project(Namet::Name_Ref name, Prj::Tree::Node_Ref project);
 
-// Empties the walked projects, then writes the Makefiles from Project on.
+// Checks the directories of the projects whose Makefiles the walk from
+// Project writes, then empties the walked projects and writes them.
 void Start_Walk(Prj::Tree::Node_Ref project);
+
+// Stops the run (status 4) at the first of those projects whose directory
+// holds a character that make cannot read in a file name: a blank, a
+// control character, a backslash, "[", "?" or "*". Leaves the walked
+// projects empty.
+void Check_Project_Directories(Prj::Tree::Node_Ref project);
+
+// A directory written so that make reads it back from a Makefile line as it
+// is: '$' as "$$", '#' as "\#" (with the backslashes before it doubled).
+std::string Make_Text_Of_Directory(std::string_view directory);
 
 // The text of BASE_DIR for the Makefile of a project whose directory is
 // Project_Directory, imported or extended through a clause of path Path
@@ -182,7 +193,8 @@ void Start_Walk(Prj::Tree::Node_Ref project);
 // Importer_Directory and whose make prefix is P. When the clause's
 // directory part, read as make reads it, names the project's directory:
 // that part below $(P.base_dir), or as it stands when absolute (one
-// trailing '/' dropped). Otherwise the project's own directory.
+// trailing '/' dropped). Otherwise the project's own directory. Either
+// directory text is in the form of Make_Text_Of_Directory.
 std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
                                    std::string_view importer_directory,
                                    std::string_view project_directory, std::string_view p);

@@ -395,10 +395,25 @@ void Enter_Walked_Project(Namet::Name_Ref name, PT::Node_Ref project) {
   head = Walked_Entries.Last();
 }
 
+std::string Make_Text_Of_Directory(std::string_view directory) {
+  std::string text;
+  text.reserve(directory.size());
+  size_t backslashes = 0;
+  for (char c : directory) {
+    if (c == '$') text += '$';
+    // Make reads backslashes before a '#' in pairs: each of them is doubled
+    // and one more makes the '#' plain.
+    if (c == '#') text.append(backslashes + 1, '\\');
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+    text += c;
+  }
+  return text;
+}
+
 std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
                                    std::string_view importer_directory,
                                    std::string_view project_directory, std::string_view p) {
-  const std::string own(project_directory);
+  const std::string own = Make_Text_Of_Directory(project_directory);
   if (finding != Prj::Part::Clause_Finding::AS_WRITTEN) return own;
   const size_t last = path.find_last_of("/\\");
   std::string directory =
@@ -408,13 +423,13 @@ std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Find
   // one than the parser reached.
   std::string reached = Osint::Lexically_Normal(
       absolute ? directory : std::string(importer_directory) + '/' + directory);
-  std::string expected = own;
+  std::string expected(project_directory);
   Osint::Fold_File_Name_Case(reached);
   Osint::Fold_File_Name_Case(expected);
   if (reached != expected) return own;
   if (directory.back() == '/') directory.pop_back();
-  if (absolute) return directory.empty() ? "/" : directory;
-  return "$(" + std::string(p) + ".base_dir)/" + directory;
+  if (absolute) return directory.empty() ? "/" : Make_Text_Of_Directory(directory);
+  return "$(" + std::string(p) + ".base_dir)/" + Make_Text_Of_Directory(directory);
 }
 
 void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
@@ -433,24 +448,33 @@ void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
   End_Line();
 }
 
-void Write_Project_Makefile(PT::Node_Ref project) {
+namespace {
+
+// Visits Project after every project it imports or extends, directly or
+// not (none with -R), each once: the order in which the walk writes their
+// Makefiles.
+void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
   if (project == PT::Empty_Node) return;
   const Namet::Name_Ref name = PT::Node_Name(project);
-  Layout layout;
-  layout.Project = project;
-  layout.Lower = Lower_Case_Text(Namet::Text_Of(name));
-  layout.P = Upper_Case_Text(layout.Lower);
-  const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
   if (Project_Was_Walked(name)) return;
   // Entered before the imports are visited, so a cycle cannot recurse.
   Enter_Walked_Project(name, project);
   if (Recursive) {
     for (PT::Node_Ref clause = PT::Project_First_Import(project); clause != PT::Empty_Node;
          clause = PT::Import_Next(clause)) {
-      Write_Project_Makefile(PT::Referenced_Project(clause));
+      Visit_Projects(PT::Referenced_Project(clause), visit);
     }
-    Write_Project_Makefile(PT::Declaration_Extended_Project(PT::Project_Declaration_Node(project)));
+    Visit_Projects(PT::Declaration_Extended_Project(PT::Project_Declaration_Node(project)), visit);
   }
+  visit(project);
+}
+
+void Write_Makefile_Of(PT::Node_Ref project) {
+  Layout layout;
+  layout.Project = project;
+  layout.Lower = Lower_Case_Text(Namet::Text_Of(PT::Node_Name(project)));
+  layout.P = Upper_Case_Text(layout.Lower);
+  const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
   Source_Files_State = Declaration_State::Not_Declared;
   Source_List_File_State = Declaration_State::Not_Declared;
   const bool has_separator = !directory.empty() && directory.back() == '/';
@@ -464,6 +488,44 @@ void Write_Project_Makefile(PT::Node_Ref project) {
   }
   Write_Sections(layout);
   Makefile_Writer::Finish_Makefile();
+}
+
+// What a project directory holds that make cannot carry in a file name, as
+// the message names it; "" for none. Make splits names at blanks and at the
+// control characters it reads as blanks, reads "[", "?" and "*" as patterns
+// in the source-file search, and vdxcmd pwd turns a backslash into '/'.
+std::string Unreadable_Character(std::string_view directory) {
+  for (char c : directory) {
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) {
+      return "a control character " + Makefile_Writer::Visible_Text(std::string_view(&c, 1));
+    }
+    switch (c) {
+      case ' ': return "a blank";
+      case '\\': return "a backslash";
+      case '[': case '?': case '*': return std::string("a \"") + c + '"';
+      default: break;
+    }
+  }
+  return "";
+}
+
+void Check_Directory_Of(PT::Node_Ref project) {
+  const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
+  const std::string what = Unreadable_Character(directory);
+  if (what.empty()) return;
+  Osint::Stop_With_Message("directory \"" + Makefile_Writer::Visible_Text(directory),
+                           "\" holds " + what, ", which make cannot read in a file name");
+}
+
+}  // namespace
+
+void Write_Project_Makefile(PT::Node_Ref project) { Visit_Projects(project, Write_Makefile_Of); }
+
+void Check_Project_Directories(PT::Node_Ref project) {
+  Empty_Walked_Projects();
+  Visit_Projects(project, Check_Directory_Of);
+  Empty_Walked_Projects();
 }
 
 }  // namespace Bld

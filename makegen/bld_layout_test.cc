@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,10 +51,107 @@ TEST(BldIncludeBaseDirectory, FollowsWhereTheParserFoundTheFile) {
       {"lib", Clause_Finding::ELSEWHERE, "/w/app", "/", "/"},
       {"base", Clause_Finding::REDIRECTED, "/w/app", "/w/app", "/w/app"},
       {"../base/base", Clause_Finding::REDIRECTED, "/w/app", "/w/ext", "/w/ext"},
+      // Every directory text is written for make to read back as it is; the
+      // comparison is of the names themselves.
+      {"../we$ird/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/we$ird",
+       "$(APP.base_dir)/../we$$ird"},
+      {"/r#1/$(x)/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/r#1/$(x)", "/r\\#1/$$(x)"},
+      {"vendor/lib/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/v#2/lib", "/v\\#2/lib"},
+      {"ext", Clause_Finding::ELSEWHERE, "/w/app", "/w/rel$1/ext", "/w/rel$$1/ext"},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.clause);
     EXPECT_EQ(c.base_dir, Bld::Include_Base_Directory(c.clause, c.finding, c.importer, c.project, "APP"));
+  }
+}
+
+TEST(BldIncludeBaseDirectory, MakeTextOfDirectory) {
+  struct Case {
+    std::string_view directory, text;
+  };
+  constexpr Case Cases[] = {
+      {"/plain/dir", "/plain/dir"},
+      {"/a$b/$$/$(HOME)", "/a$$b/$$$$/$$(HOME)"},
+      {"/a#b#", "/a\\#b\\#"},
+      // Make halves a run of backslashes before a '#', and an odd run
+      // leaves the '#' plain.
+      {"/a\\#b", "/a\\\\\\#b"},
+      {"/a\\\\#b", "/a\\\\\\\\\\#b"},
+      {"/a\\b/%:='\"\xC3\xA9", "/a\\b/%:='\"\xC3\xA9"},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.directory);
+    EXPECT_EQ(c.text, Bld::Make_Text_Of_Directory(c.directory));
+  }
+}
+
+// The projects whose Makefiles a walk writes, checked before the first one:
+// a directory that make cannot read in a file name stops the run.
+class BldDirectoryCheck : public testing::Test {
+ protected:
+  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+
+  // A project App in App_Directory importing a project Lib in
+  // Lib_Directory.
+  static PT::Node_Ref App_Importing_Lib(const std::string& app_directory,
+                                        const std::string& lib_directory) {
+    const PT::Node_Ref lib = Project("lib", lib_directory);
+    const PT::Node_Ref app = Project("app", app_directory);
+    const PT::Node_Ref clause = PT::Create_Node(PT::Tree_Node_Kind::N_WITH_CLAUSE);
+    PT::Set_Referenced_Project(clause, lib);
+    PT::Set_Project_First_Import(app, clause);
+    return app;
+  }
+
+  static PT::Node_Ref Project(std::string_view name, const std::string& directory) {
+    PT::Node_Ref project = PT::Create_Node(PT::Tree_Node_Kind::N_PROJECT);
+    PT::Set_Node_Name(project, Name_Of(name));
+    PT::Set_Project_Directory(project, Name_Of(directory));
+    PT::Set_Project_Declaration_Node(project,
+                                     PT::Create_Node(PT::Tree_Node_Kind::N_PROJECT_DECLARATION));
+    return project;
+  }
+};
+
+using BldDirectoryCheckDeathTest = BldDirectoryCheck;
+
+TEST_F(BldDirectoryCheckDeathTest, DirectoryMakeCannotReadStopsTheRun) {
+  struct Case {
+    std::string_view directory, message;
+  };
+  constexpr Case Cases[] = {
+      {"/w/My Projects/app", "directory \"/w/My Projects/app\" holds a blank"},
+      {"/w/a\tb", "directory \"/w/a[\"09\"]b\" holds a control character [\"09\"]"},
+      {"/w/a\vb\x1b", "directory \"/w/a[\"0B\"]b[\"1B\"]\" holds a control character [\"0B\"]"},
+      {"/w/a\x7f", "directory \"/w/a[\"7F\"]\" holds a control character [\"7F\"]"},
+      {"/w/a\\b", "directory \"/w/a\\b\" holds a backslash"},
+      {"/w/v[12]/app", "directory \"/w/v[12]/app\" holds a \"[\""},
+      {"/w/what?/app", "directory \"/w/what?/app\" holds a \"?\""},
+      {"/w/*/app", "directory \"/w/*/app\" holds a \"*\""},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.directory);
+    const std::string directory(c.directory);
+    const std::string message =
+        "vdx2make: " + std::string(c.message) + ", which make cannot read in a file name\n";
+    EXPECT_EXIT(Bld::Check_Project_Directories(App_Importing_Lib(directory, "/w/lib")),
+                testing::ExitedWithCode(4), testing::HasSubstr(message));
+    // An imported project's directory is checked as well, unless -R.
+    EXPECT_EXIT(Bld::Check_Project_Directories(App_Importing_Lib("/w/app", directory)),
+                testing::ExitedWithCode(4), testing::HasSubstr(message));
+    Bld::Recursive = false;
+    Bld::Check_Project_Directories(App_Importing_Lib("/w/app", directory));
+    Bld::Recursive = true;
+  }
+}
+
+TEST_F(BldDirectoryCheck, DirectoryMakeReadsAsItIsPasses) {
+  for (std::string_view directory :
+       {"/w/rel$1/a#b", "/w/100%/x:y=z", "/w/it's/\"q\"", "/w/caf\xC3\xA9"}) {
+    SCOPED_TRACE(directory);
+    Bld::Check_Project_Directories(App_Importing_Lib(std::string(directory), "/"));
+    // The walk that follows starts afresh.
+    EXPECT_FALSE(Bld::Project_Was_Walked(Name_Of("app")));
   }
 }
 

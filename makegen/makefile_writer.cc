@@ -182,40 +182,41 @@ bool Write_All(int descriptor, std::string_view text) {
   return true;
 }
 
-// The name as passed, with each control character in the bracket notation
-// of the project files, so that the name stands on one line of a message.
-std::string Visible_Name() {
+bool Is_Control_Code(unsigned char code) { return code < 32 || code == 127; }
+
+// A control character in the bracket notation of the project files.
+std::string Bracket_Code(unsigned char code) {
   static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char c : Open_Name) {
-    unsigned char code = static_cast<unsigned char>(c);
-    if (code >= 32 && code != 127) {
-      shown += c;
-      continue;
-    }
-    shown += "[\"";
-    shown += Hex[code >> 4];
-    shown += Hex[code & 0xF];
-    shown += "\"]";
-  }
-  return shown;
+  return std::string("[\"") + Hex[code >> 4] + Hex[code & 0xF] + "\"]";
 }
 
-// A line of the file ends at its line feed and nowhere else: a line feed,
-// carriage return or NUL within it would let a value or a path start make
-// text of its own, so the Makefile is not written at all.
+// What a line would hold in place of its control character: the three that
+// end a line by their names, every other one by its code.
+std::string Control_Character_Text(unsigned char code) {
+  switch (code) {
+    case '\n': return "a line feed";
+    case '\r': return "a carriage return";
+    case '\0': return "a NUL character";
+    default: return "a control character " + Bracket_Code(code);
+  }
+}
+
+// A line of the file ends at its line feed and nowhere else, and holds no
+// other control character but the tab of a command line: a line feed,
+// carriage return or NUL would let a value or a path start make text of its
+// own, and make reads the others as blanks or as part of a name, so the
+// Makefile is not written at all.
 void Check_Line(std::string_view text, int32_t line_number) {
-  static constexpr std::string_view Breaking("\n\r\0", 3);
-  static constexpr std::string_view What[] = {"a line feed", "a carriage return",
-                                              "a NUL character"};
   // A plain loop: find_first_of tests each character with a library call,
   // which made this check the costliest step of writing a Makefile.
   const auto found = std::find_if(text.begin(), text.end(), [](char c) {
-    return c == '\n' || c == '\r' || c == '\0';
+    const unsigned char code = static_cast<unsigned char>(c);
+    return Is_Control_Code(code) && code != '\t';
   });
   if (found == text.end()) return;
   std::string where = "\": line " + std::to_string(line_number) + " would hold ";
-  Stop("cannot write \"" + Visible_Name(), where, What[Breaking.find(*found)]);
+  Stop("cannot write \"" + Visible_Text(Open_Name), where,
+       Control_Character_Text(static_cast<unsigned char>(*found)));
 }
 
 // The kept lines as the file holds them: omitted lines absent, one trailing
@@ -294,6 +295,19 @@ void Open_Makefile(std::string_view name) {
 }
 
 std::string Makefile_Name() { return Full_Name; }
+
+std::string Visible_Text(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (Is_Control_Code(code)) {
+      shown += Bracket_Code(code);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 void Append_Text(std::string_view s) {
   Line_Record& line = Current();

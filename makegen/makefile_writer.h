@@ -31,6 +31,10 @@ void Open_Makefile(std::string_view name);
 // The absolute, normalised name of the open Makefile.
 std::string Makefile_Name();
 
+// Text with each control character in the bracket notation of the project
+// files (["0A"] for a line feed), so that it stands on one line of a message.
+std::string Visible_Text(std::string_view text);
+
 void Append_Text(std::string_view s);
 // Ends the current line and starts the next one.
 void Close_Line();
@@ -43,8 +47,8 @@ void Drop_Lines_From(Line_Position position);
 void Omit_Line(Line_Position position);
 
 // Writes the kept lines (one trailing backslash of each dropped), closes
-// the file and puts it in place. A kept line holding a line feed, a carriage
-// return or a NUL stops the run before anything is written.
+// the file and puts it in place. A kept line holding a control character
+// other than the tab stops the run before anything is written.
 void Finish_Makefile();
 
 // Deletes every Makefile created in this run, the open one included.

@@ -255,7 +255,7 @@ TEST_F(MakefileWriterDeathTest, DirectoryOfTheMakefilesNameCannotBeCreated) {
   EXPECT_EQ("Makefile.d\n", Directory_Listing(dir.Path));
 }
 
-TEST_F(MakefileWriterDeathTest, LineBreakOrNulInALineStopsAndWritesNothing) {
+TEST_F(MakefileWriterDeathTest, ControlCharacterInALineStopsAndWritesNothing) {
   struct Case {
     std::string_view text, message;
   };
@@ -265,6 +265,11 @@ TEST_F(MakefileWriterDeathTest, LineBreakOrNulInALineStopsAndWritesNothing) {
       {std::string_view("\0", 1), "line 3 would hold a NUL character"},
       // The trailing backslash is dropped before the line is looked at.
       {std::string_view("x\n\\"), "line 3 would hold a line feed"},
+      // The tab of a command line passes; no other control character does.
+      {std::string_view("\tdir/a\x01" "b"), "line 3 would hold a control character [\"01\"]"},
+      {std::string_view("x\x1b[1m"), "line 3 would hold a control character [\"1B\"]"},
+      {std::string_view("\v\f"), "line 3 would hold a control character [\"0B\"]"},
+      {std::string_view("x\x7f"), "line 3 would hold a control character [\"7F\"]"},
   };
   std::ofstream(dir / "Makefile.c") << "from an earlier run\n";
   for (const Case& c : Cases) {

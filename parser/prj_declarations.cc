@@ -387,6 +387,7 @@ Node_Ref Read_Attribute_Clause(int32_t first_attribute, Node_Ref project, Node_R
     Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
     if (At(Token_Kind::TOK_STRING_LITERAL)) {
       Prj::Tree::Set_Attribute_Index(attribute, Tokens::Current_Token_Name);
+      Prj::Strt::Check_Switches_Index(Prj::Tree::Node_Name(attribute), package);
       Scan();
     }
     Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");

@@ -12,6 +12,7 @@
 #include "prj_attr.h"
 #include "prj_lookup.h"
 #include "prj_tree.h"
+#include "snames.h"
 #include "tokens.h"
 
 namespace Prj::Strt {
@@ -376,6 +377,34 @@ Node_Ref Read_Reference(Node_Ref project, Node_Ref package) {
   return Read_Variable_Reference(count, complete, project, package);
 }
 
+void Check_Switches_Index(Namet::Name_Ref attribute, Node_Ref package) {
+  if (package == Empty_Node || Prj::Tree::Node_Name(package) != Snames::Name_Compiler ||
+      attribute != Snames::Name_Switches) {
+    return;
+  }
+  // A blank, '=', ':', '#' or '$' in the file name would make the variable
+  // name or the rule's target another variable, a rule, a comment or a
+  // reference. A control character cannot stand in a string at all.
+  struct Unreadable {
+    char c;
+    std::string_view message;
+  };
+  static constexpr Unreadable Characters[] = {
+      {' ', "Switches index holds a blank, which make cannot read in a variable name"},
+      {'=', "Switches index holds `'=`, which make cannot read in a variable name"},
+      {':', "Switches index holds `':`, which make cannot read in a variable name"},
+      {'#', "Switches index holds `'#`, which make cannot read in a variable name"},
+      {'$', "Switches index holds `'$`, which make cannot read in a variable name"},
+  };
+  for (char c : Prj::Lookup::Text_Of(Tokens::Current_Token_Name)) {
+    for (const Unreadable& character : Characters) {
+      if (c != character.c) continue;
+      Errutil::Report_Error(character.message, Tokens::Token_Position);
+      return;
+    }
+  }
+}
+
 // attribute_reference ::= "'" name ["(" string_literal ")"]
 Node_Ref Read_Attribute_Reference(int32_t first_attribute, Node_Ref project, Node_Ref package) {
   const Node_Ref reference =
@@ -408,6 +437,7 @@ Node_Ref Read_Attribute_Reference(int32_t first_attribute, Node_Ref project, Nod
       Scan();
       Prj::Expect_Token(Token_Kind::TOK_STRING_LITERAL, "literal string");
       if (At(Token_Kind::TOK_STRING_LITERAL)) {
+        Check_Switches_Index(Prj::Lookup::Attribute_Synonym(name), package);
         Prj::Tree::Set_Attribute_Index(reference, Tokens::Current_Token_Name);
         Scan();
         Prj::Expect_Token(Token_Kind::TOK_RIGHT_PAREN, "`)`");

@@ -1,0 +1,1 @@
+int weird(void) { return 2; }
