@@ -93,7 +93,7 @@ bool Can_Create(const std::string& name) {
 
 // The signals on which the temporary file being written is removed before
 // the program ends by the same signal.
-constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The temporary file that exists while a Makefile is written, and the name
 // the signal handler removes: set and cleared only while the interrupt

@@ -60,11 +60,11 @@ int Create_Temporary(const std::string& name, std::string& temporary_name) {
   return -1;
 }
 
-// Holds back SIGINT, SIGTERM and SIGHUP; gives the mask to restore.
+// Holds back SIGINT, SIGTERM, SIGHUP and SIGQUIT; gives the mask to restore.
 sigset_t Hold_Interrupts() {
   sigset_t held, previous;
   sigemptyset(&held);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal_number);
   sigprocmask(SIG_BLOCK, &held, &previous);
   return previous;
 }
@@ -102,8 +102,11 @@ int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) 
 }
 
 // Adds text at the end of the open file; on a failure the file is cut back
-// to its old length.
+// to its old length. An interrupt that comes meanwhile ends the program only
+// once the file is whole again, old or new: a file cut within a line would
+// stop make until someone deletes it.
 int Append_Contents(std::string_view file, int descriptor, off_t length, std::string_view text) {
+  const sigset_t previous = Hold_Interrupts();
   bool done = lseek(descriptor, 0, SEEK_END) >= 0 && Write_All(descriptor, text);
   int error = errno;
   if (!done && ftruncate(descriptor, length) != 0) error = errno;
@@ -111,6 +114,7 @@ int Append_Contents(std::string_view file, int descriptor, off_t length, std::st
     done = false;
     error = errno;
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   return done ? 0 : Report_Failure(file, error);
 }
 
