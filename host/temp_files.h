@@ -1,8 +1,11 @@
 // Temporary files: made in the directory named by TMPDIR when that is an
-// absolute path, else in the current directory.
+// absolute path, else in the current directory; and files replaced whole
+// through a temporary file beside them.
 #pragma once
 
+#include <csignal>
 #include <string>
+#include <string_view>
 
 #include "namet.h"
 
@@ -11,7 +14,8 @@ namespace Temp_Files {
 // The directory temporary files go to; empty: the current directory.
 extern std::string Temporary_Directory;
 
-// Start-up: reads TMPDIR and keeps it, normalized, when it is absolute.
+// Start-up: reads TMPDIR and keeps it, normalized, when it is absolute;
+// no temporary file of Replace_File under way.
 void Start_Up();
 
 struct Temp_File {
@@ -22,5 +26,31 @@ struct Temp_File {
 // Creates a new temporary file and opens it for writing. Under -v the
 // directory is announced once, before the first file made in it.
 Temp_File Create_In_Temp_Dir();
+
+// ---------------------------------------------------------------------------
+// A file replaced whole: the new text goes to a temporary file in the
+// target's directory, which is then renamed over the target, so that the
+// target is at every moment either the old file or the whole new one.
+
+// The signals on which a program ends without leaving a temporary file
+// behind.
+inline constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The step of Replace_File that failed.
+enum class Replace_Failure { NONE, CREATE, WRITE, RENAME };
+static_assert(static_cast<int>(Replace_Failure::RENAME) == 3);
+
+// Writes text to a new file beside target, named prefix & the process id &
+// ".tmp" (".<n>" before ".tmp" when that name is taken), and renames it to
+// target. Mode: the permission bits of the new file whatever the umask, or
+// -1 for 0666 less the umask. On a failure no temporary file is left and
+// errno tells why.
+Replace_Failure Replace_File(std::string_view target, std::string_view prefix,
+                             std::string_view text, int mode = -1);
+
+// Installs, on each interrupt signal that the program does not ignore, a
+// handler that removes the temporary file of a Replace_File under way and
+// then ends the program by that signal.
+void Remove_Temporary_On_Interrupts();
 
 }  // namespace Temp_Files

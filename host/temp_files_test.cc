@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "host_test_support.h"
@@ -114,6 +120,92 @@ TEST_F(TempFilesTest, AFileThatCannotBeMadeGivesNoName) {
   const Temp_Files::Temp_File file = Temp_Files::Create_In_Temp_Dir();
   EXPECT_EQ(-1, file.Descriptor);
   EXPECT_EQ(Namet::Null_Name, file.Name);
+}
+
+// --- Files replaced through a temporary file beside them
+
+using Temp_Files::Replace_Failure;
+
+std::string Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + "\n";
+  return listing;
+}
+
+std::string Text_Of_File(const std::string& name) {
+  std::ifstream file(name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+mode_t Mode_Of(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(TempFilesTest, ReplacedFileGetsTheModeAskedForOrTheUmasksOne) {
+  Common_Test::Scratch_Directory dir;
+  const mode_t previous = ::umask(027);
+  std::ofstream(dir / "old") << "old text\n";
+  ::chmod((dir / "old").c_str(), 0600);
+  struct Case {
+    std::string name;
+    int mode;
+    mode_t expected;
+  };
+  const Case Cases[] = {
+      {"new", -1, 0640},
+      {"old", -1, 0640},
+      {"exact", 0664, 0664},  // wider than the umask allows
+      {"private", 0400, 0400},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Replace_Failure::NONE,
+              Temp_Files::Replace_File(dir / c.name, ".t.", "text\n", c.mode));
+    EXPECT_EQ("text\n", Text_Of_File(dir / c.name));
+    EXPECT_EQ(c.expected, Mode_Of(dir / c.name));
+  }
+  ::umask(previous);
+  EXPECT_EQ("exact\nnew\nold\nprivate\n", Listing(dir.Path));
+}
+
+TEST_F(TempFilesTest, TakenTemporaryNameIsPassedOver) {
+  Common_Test::Scratch_Directory dir;
+  const std::string taken = dir / (".t." + std::to_string(::getpid()) + ".tmp");
+  std::ofstream(taken) << "someone else's\n";
+  EXPECT_EQ(Replace_Failure::NONE, Temp_Files::Replace_File(dir / "f", ".t.", "text\n"));
+  EXPECT_EQ("text\n", Text_Of_File(dir / "f"));
+  EXPECT_EQ("someone else's\n", Text_Of_File(taken));
+  EXPECT_EQ(".t." + std::to_string(::getpid()) + ".tmp\nf\n", Listing(dir.Path));
+}
+
+TEST_F(TempFilesTest, FailedReplacementLeavesNoTemporaryFile) {
+  Common_Test::Scratch_Directory dir;
+  std::filesystem::create_directories(dir / "d/inner");
+  struct Case {
+    std::string target;
+    Replace_Failure failure;
+    int error;
+  };
+  const Case Cases[] = {
+      {dir / "missing/f", Replace_Failure::CREATE, ENOENT},
+      {dir / "d", Replace_Failure::RENAME, EISDIR},
+      {dir / std::string(300, 'n'), Replace_Failure::RENAME, ENAMETOOLONG},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.target);
+    errno = 0;
+    EXPECT_EQ(c.failure, Temp_Files::Replace_File(c.target, ".t.", "text\n"));
+    EXPECT_EQ(c.error, errno);
+    EXPECT_EQ("d\n", Listing(dir.Path));
+  }
 }
 
 }  // namespace

@@ -2,22 +2,17 @@
 // complete.
 #include "makefile_writer.h"
 
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "osint.h"
+#include "temp_files.h"
 
 namespace Makefile_Writer {
 
@@ -63,123 +58,6 @@ void Put_System_Message(int error) {
 [[noreturn]] void Stop_Pending(std::string_view what) {
   std::string pending(Text_Of(Current()));
   Stop(what, "\"", pending);
-}
-
-// Whether a Makefile of this name can be put in place: it must not be a
-// directory, its simple name must fit the file system, and its directory
-// must take new files (the text arrives there under a temporary name and is
-// renamed). Nothing is created on disk. On false, errno tells why.
-bool Can_Create(const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
-  } else if (errno != ENOENT) {
-    return false;
-  }
-  size_t slash = name.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-  size_t simple_length = slash == std::string::npos ? name.size() : name.size() - slash - 1;
-  long longest = pathconf(directory.c_str(), _PC_NAME_MAX);
-  if (longest < 0) return false;
-  if (simple_length > size_t(longest)) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  return access(directory.c_str(), W_OK | X_OK) == 0;
-}
-
-// The signals on which the temporary file being written is removed before
-// the program ends by the same signal.
-constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The temporary file that exists while a Makefile is written, and the name
-// the signal handler removes: set and cleared only while the interrupt
-// signals are held back, so the handler sees either no file or its name.
-std::string Temporary_Name;
-std::atomic<const char*> Pending_Temporary{nullptr};
-
-extern "C" void Remove_Temporary_And_Reraise(int signal_number) {
-  const char* temporary = Pending_Temporary.load();
-  if (temporary != nullptr) unlink(temporary);
-  // The handler ran with SA_RESETHAND: the default action is back, and the
-  // signal, held back until the handler returns, then ends the program.
-  raise(signal_number);
-}
-
-// Installs the handler on each interrupt signal that is not ignored (a run
-// started to ignore one keeps ignoring it).
-void Catch_Interrupt_Signals() {
-  struct sigaction action {};
-  action.sa_handler = Remove_Temporary_And_Reraise;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : Interrupt_Signals) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : Interrupt_Signals) {
-    struct sigaction previous {};
-    if (sigaction(signal_number, nullptr, &previous) != 0) continue;
-    if (previous.sa_handler == SIG_IGN) continue;
-    sigaction(signal_number, &action, nullptr);
-  }
-}
-
-sigset_t Hold_Interrupts() {
-  sigset_t held, previous;
-  sigemptyset(&held);
-  for (int signal_number : Interrupt_Signals) sigaddset(&held, signal_number);
-  sigprocmask(SIG_BLOCK, &held, &previous);
-  return previous;
-}
-
-void Release_Interrupts(const sigset_t& previous) { sigprocmask(SIG_SETMASK, &previous, nullptr); }
-
-// Creates a fresh temporary file in the directory of Name, under a short
-// name of its own so that any name that can be created can be written, and
-// records it for the signal handler; returns its descriptor, or -1 with
-// errno set.
-int Create_Temporary(const std::string& name) {
-  size_t slash = name.rfind('/');
-  std::string base = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
-                     ".vdx2make." + std::to_string(getpid());
-  for (int attempt = 0; attempt < 100; attempt++) {
-    Temporary_Name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
-    sigset_t previous = Hold_Interrupts();
-    int descriptor =
-        open(Temporary_Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    int error = errno;
-    if (descriptor >= 0) Pending_Temporary.store(Temporary_Name.c_str());
-    Release_Interrupts(previous);
-    errno = error;
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
-}
-
-// Renames the temporary file to Name when Keep, removes it otherwise; false
-// with errno set when the rename fails (the file is then removed).
-bool Put_Temporary_In_Place(const std::string& name, bool keep) {
-  sigset_t previous = Hold_Interrupts();
-  bool done = keep && rename(Temporary_Name.c_str(), name.c_str()) == 0;
-  int error = errno;
-  if (!done) unlink(Temporary_Name.c_str());
-  Pending_Temporary.store(nullptr);
-  Release_Interrupts(previous);
-  errno = error;
-  return done;
-}
-
-bool Write_All(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = write(descriptor, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(size_t(written));
-  }
-  return true;
 }
 
 bool Is_Control_Code(unsigned char code) { return code < 32 || code == 127; }
@@ -248,32 +126,25 @@ void Start_At_Line_1() {
 }
 
 // Writes the kept lines to a temporary file beside the Makefile and
-// renames that to the Makefile's name; line 1 is current again.
+// renames that to the Makefile's name; line 1 is current again. The name is
+// first created here: a directory that does not take new files, or a name
+// that is a directory or too long for its file system, is found now.
 void Write_Buffered_Lines() {
   if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: flushing before end of line: ");
   std::string text = Buffered_Text();
   Start_At_Line_1();
-  int descriptor = Create_Temporary(Open_Name);
-  bool done = descriptor >= 0 && Write_All(descriptor, text);
-  int error = errno;
-  if (descriptor >= 0) {
-    if (close(descriptor) != 0 && done) {
-      done = false;
-      error = errno;
-    }
-    bool kept = done;
-    done = Put_Temporary_In_Place(Open_Name, kept);
-    if (kept && !done) error = errno;
-  }
-  if (done) return;
-  Put_System_Message(error);
-  Stop("cannot close a Makefile");
+  const Temp_Files::Replace_Failure failure =
+      Temp_Files::Replace_File(Open_Name, ".vdx2make.", text);
+  if (failure == Temp_Files::Replace_Failure::NONE) return;
+  Put_System_Message(errno);
+  if (failure == Temp_Files::Replace_Failure::WRITE) Stop("cannot close a Makefile");
+  Stop("cannot create \"", Open_Name, "\"");
 }
 
 }  // namespace
 
 void Initialize() {
-  Catch_Interrupt_Signals();
+  Temp_Files::Remove_Temporary_On_Interrupts();
   Lines.assign(size_t(Initial_Line_Count), Line_Record{});
   Lines[0].Text.assign(size_t(Initial_Line_Length), ' ');
   Current_Line = 1;
@@ -284,10 +155,6 @@ void Initialize() {
 void Open_Makefile(std::string_view name) {
   if (Is_Open) Stop("INTERNAL ERROR: opening a Makefile while another is open");
   Open_Name = std::string(name);
-  if (!Can_Create(Open_Name)) {
-    Put_System_Message(errno);
-    Stop("cannot create \"", name, "\"");
-  }
   Is_Open = true;
   Full_Name = Osint::Absolute_Lexical_Form(name);
   Start_At_Line_1();

@@ -223,6 +223,8 @@ TEST_F(MakefileWriterDeathTest, MakefileThatCannotBeCreatedStops) {
         MW::Open_Makefile(dir / "Makefile.before");
         MW::Finish_Makefile();
         MW::Open_Makefile(name);
+        Line("all:");
+        MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4), testing::HasSubstr("vdx2make: cannot create \"" + name + "\"\n"));
   // The Makefile written before stays.
@@ -237,6 +239,7 @@ TEST_F(MakefileWriterDeathTest, CannotCreateWritesTheSystemMessageOnStandardOutp
         // the order they were written.
         dup2(2, 1);
         MW::Open_Makefile(name);
+        MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4),
       testing::HasSubstr("No such file or directory\nvdx2make: cannot create \"" + name + "\"\n"));
@@ -249,6 +252,7 @@ TEST_F(MakefileWriterDeathTest, DirectoryOfTheMakefilesNameCannotBeCreated) {
       {
         dup2(2, 1);
         MW::Open_Makefile(name);
+        MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4),
       testing::HasSubstr("Is a directory\nvdx2make: cannot create \"" + name + "\"\n"));
@@ -321,14 +325,16 @@ TEST_F(MakefileWriter, NothingIsOnDiskBeforeTheMakefileIsFinished) {
 TEST_F(MakefileWriterDeathTest, MakefileThatCannotBePutInPlaceStops) {
   // A directory of the Makefile's name appeared after the Makefile was
   // started: the finished text cannot take its place.
+  std::string name = dir / "Makefile.r";
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        MW::Open_Makefile(dir / "Makefile.r");
+        MW::Open_Makefile(name);
         std::filesystem::create_directories(dir / "Makefile.r/inner");
         MW::Finish_Makefile();
       },
-      testing::ExitedWithCode(4), testing::HasSubstr("\nvdx2make: cannot close a Makefile\n"));
+      testing::ExitedWithCode(4),
+      testing::HasSubstr("Is a directory\nvdx2make: cannot create \"" + name + "\"\n"));
   // No temporary file is left behind.
   EXPECT_EQ("Makefile.r\n", Directory_Listing(dir.Path));
 }

@@ -187,15 +187,17 @@ bool Read_All(int descriptor, size_t length, std::string& bytes) {
 std::string Current_Directory() { return Osint::Current_Directory(Stop_Unexpected); }
 
 int Print_File_Contents(std::string_view name) {
-  const int descriptor = open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO or a device must not wait: make would wait with it.
+  const int descriptor =
+      open(std::string(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return 2;
   struct stat status {};
   std::string bytes;
-  // Only a regular file has a length; a directory has no contents to give.
+  // Only a regular file is read, as far as its length; a FIFO or a device
+  // gives nothing, and a directory has no contents to give.
   const bool ok = fstat(descriptor, &status) == 0 && !S_ISDIR(status.st_mode) &&
-                  Read_All(descriptor,
-                           S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0,
-                           bytes);
+                  (!S_ISREG(status.st_mode) ||
+                   Read_All(descriptor, static_cast<size_t>(status.st_size), bytes));
   close(descriptor);
   if (!ok) return 2;
   Put(bytes);

@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "osint.h"
+#include "temp_files.h"
 #include "vdxcmd.h"
 
 namespace Vdxcmd {
@@ -45,65 +46,36 @@ std::string Resolved_Name(const std::string& name) {
   return result;
 }
 
-// Creates a fresh file beside name under a name of its own; returns its
-// descriptor, or -1 with errno set.
-int Create_Temporary(const std::string& name, std::string& temporary_name) {
-  const size_t slash = name.rfind('/');
-  const std::string base = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
-                           ".vdxcmd." + std::to_string(getpid());
-  for (int attempt = 0; attempt < 100; attempt++) {
-    temporary_name = base + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
-    const int descriptor =
-        open(temporary_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
-}
-
-// Holds back SIGINT, SIGTERM and SIGHUP; gives the mask to restore.
+// Holds back the interrupt signals; gives the mask to restore.
 sigset_t Hold_Interrupts() {
   sigset_t held, previous;
   sigemptyset(&held);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+  for (int signal_number : Temp_Files::Interrupt_Signals) sigaddset(&held, signal_number);
   sigprocmask(SIG_BLOCK, &held, &previous);
   return previous;
 }
 
 // Puts text in place of the file's contents through a temporary file that
 // is renamed over it, so that the file is either the old one or the whole
-// new one. The new file keeps the old one's permissions.
-int Replace_Through_Temporary(std::string_view file, mode_t mode, std::string_view text) {
-  const std::string name = Resolved_Name(std::string(file));
-  std::string temporary_name;
-  const int descriptor = Create_Temporary(name, temporary_name);
-  if (descriptor < 0) return Report_Failure(file, errno);
-  bool done = fchmod(descriptor, mode & 07777) == 0 && Write_All(descriptor, text);
-  int error = errno;
-  if (close(descriptor) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (done && rename(temporary_name.c_str(), name.c_str()) != 0) {
-    done = false;
-    error = errno;
-  }
-  if (done) return 0;
-  unlink(temporary_name.c_str());
-  return Report_Failure(file, error);
-}
-
-// An interrupt that comes while the temporary file exists ends the program
-// only once the file is renamed or removed, so that none is left behind.
+// new one. The new file keeps the old one's permissions. An interrupt that
+// comes meanwhile ends the program only once the file is renamed or
+// removed, so that none is left behind.
 int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) {
+  const std::string name = Resolved_Name(std::string(file));
   const sigset_t previous = Hold_Interrupts();
-  const int status = Replace_Through_Temporary(file, mode, text);
+  const bool done = Temp_Files::Replace_File(name, ".vdxcmd.", text, int(mode & 07777)) ==
+                    Temp_Files::Replace_Failure::NONE;
+  const int error = errno;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return status;
+  return done ? 0 : Report_Failure(file, error);
 }
 
 // Adds text at the end of the open file; on a failure the file is cut back
-// to its old length.
+// to its old length. An interrupt that comes meanwhile ends the program only
+// once the file is whole again, old or new: a file cut within a line would
+// stop make until someone deletes it.
 int Append_Contents(std::string_view file, int descriptor, off_t length, std::string_view text) {
+  const sigset_t previous = Hold_Interrupts();
   bool done = lseek(descriptor, 0, SEEK_END) >= 0 && Write_All(descriptor, text);
   int error = errno;
   if (!done && ftruncate(descriptor, length) != 0) error = errno;
@@ -111,6 +83,7 @@ int Append_Contents(std::string_view file, int descriptor, off_t length, std::st
     done = false;
     error = errno;
   }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   return done ? 0 : Report_Failure(file, error);
 }
 
