@@ -16,7 +16,11 @@ levels of the tree (5 at 5,000 projects) and the Makefiles include one
 another no deeper than that; the default tree's extra imports make chains of
 about a hundred projects.
 
-usage: gen_tree.py [--shallow] COUNT DIRECTORY
+With --chain, project i imports project i + 1 alone and declares nothing but
+its one source directory src (which holds one C file), so that the Makefiles
+include one another COUNT deep.
+
+usage: gen_tree.py [--shallow | --chain] COUNT DIRECTORY
 """
 
 import os
@@ -25,6 +29,7 @@ import sys
 FANOUT = 4
 SHALLOW_FANOUT = 6
 shallow = False
+chain = False
 
 
 def name(i):
@@ -150,11 +155,22 @@ def project_text(i, count):
     return "\n".join(lines)
 
 
+def chain_text(i, count):
+    me = name(i)
+    imports = f'with "../{name(i + 1)}/{name(i + 1)}";\n\n' if i + 1 < count else ""
+    return (f'{imports}project {me.capitalize()} is\n'
+            '   for Source_Dirs use ("src");\n'
+            f'end {me.capitalize()};\n')
+
+
 def main():
-    global shallow
+    global shallow, chain
     arguments = sys.argv[1:]
     if arguments[:1] == ["--shallow"]:
         shallow = True
+        arguments = arguments[1:]
+    elif arguments[:1] == ["--chain"]:
+        chain = True
         arguments = arguments[1:]
     if len(arguments) != 2:
         sys.stderr.write(__doc__.split("\n\n")[-1].strip() + "\n")
@@ -165,7 +181,11 @@ def main():
         directory = os.path.join(root, name(i))
         os.makedirs(directory, exist_ok=True)
         with open(os.path.join(directory, name(i) + ".vdx"), "w") as f:
-            f.write(project_text(i, count))
+            f.write(chain_text(i, count) if chain else project_text(i, count))
+        if chain:
+            os.makedirs(os.path.join(directory, "src"), exist_ok=True)
+            with open(os.path.join(directory, "src", f"unit_{i:05d}.c"), "w") as f:
+                f.write("")
     return 0
 
 

@@ -7,15 +7,17 @@ own peak memory, input lines and Makefiles written; beside them, in the same
 run, the I/O floor (reading every project file and writing files of the
 sizes of the Makefiles, by a small C helper) and the ratio of the two. A
 shallow tree of 5,000 projects stands beside the deep one. Then three shapes
-of bad input at n and 4n, GNU make reading the Makefiles of three trees
+of bad input at n and 4n, GNU make reading the Makefiles of some trees
 (plainly, with -r, and with a toolset fragment that declares the Makefiles
 as targets of their own), and one vdxcmd call against one /bin/true call.
+A tree named with a trailing c is a plain import chain of that many
+projects: make's time on two chains shows how it grows with include depth.
 
 Every program is started by the C helper, so that its peak memory is its
 own and not the interpreter's.
 
 usage: run_bench.py [--build DIR] [--sizes 10,100,1000,5000,20000]
-                    [--repeat N] [--make-trees 1000,5000,5000s]
+                    [--repeat N] [--make-trees 1000,5000,5000s,151c,601c]
                     [--work DIR] [--keep]
 """
 
@@ -39,8 +41,9 @@ def arguments():
                         help="build directory holding makegen/vdx2make and vdxcmd/vdxcmd")
     parser.add_argument("--sizes", default="10,100,1000,5000,20000")
     parser.add_argument("--repeat", type=int, default=3, help="runs per figure; the median is shown")
-    parser.add_argument("--make-trees", default="1000,5000,5000s",
-                        help="trees GNU make reads; a trailing s names the shallow tree")
+    parser.add_argument("--make-trees", default="1000,5000,5000s,151c,601c",
+                        help="trees GNU make reads; a trailing s names the shallow tree, "
+                             "a trailing c the import chain")
     parser.add_argument("--work", help="directory for the trees (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep the trees")
     parser.add_argument("--spawns", type=int, default=2000, help="calls per process-start figure")
@@ -77,16 +80,28 @@ def remove(paths):
         os.unlink(path)
 
 
+# The shapes of gen_tree.py: the letter ending a tree's name, its option.
+SHAPES = {"deep": ("", []), "shallow": ("s", ["--shallow"]), "chain": ("c", ["--chain"])}
+
+
 def tree_key(text):
-    """"5000s" -> (5000, True): the shallow tree of 5,000 projects."""
-    return (int(text.rstrip("s")), text.endswith("s"))
+    """"5000s" -> (5000, "shallow"): the shallow tree of 5,000 projects."""
+    for shape, (letter, _) in SHAPES.items():
+        if letter and text.endswith(letter):
+            return (int(text[:-1]), shape)
+    return (int(text), "deep")
 
 
-def measure_tree(size, work, vdx2make, helper, repeat, shallow=False):
-    tree = os.path.join(work, f"tree{size}{'s' if shallow else ''}")
+def tree_title(size, shape):
+    return f"{size} {shape}"
+
+
+def measure_tree(size, work, vdx2make, helper, repeat, shape="deep"):
+    letter, option = SHAPES[shape]
+    tree = os.path.join(work, f"tree{size}{letter}")
     shutil.rmtree(tree, ignore_errors=True)
-    subprocess.run([sys.executable, os.path.join(HERE, "gen_tree.py")] + (["--shallow"] if shallow else []) +
-                   [str(size), tree], check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "gen_tree.py")] + option + [str(size), tree],
+                   check=True)
     inputs = inputs_of(tree)
     lines = 0
     for path in inputs:
@@ -125,7 +140,7 @@ def measure_tree(size, work, vdx2make, helper, repeat, shallow=False):
             found.append(seconds)
             remove(floor_files)
     return {
-        "size": size, "shallow": shallow, "tree": tree, "lines": lines, "makefiles": len(outputs),
+        "size": size, "shape": shape, "tree": tree, "lines": lines, "makefiles": len(outputs),
         "output_bytes": sum(os.path.getsize(p) for p in outputs),
         "time": statistics.median(times), "peak_kb": max(peaks), "cpu": statistics.median(cpus),
         "floor": statistics.median(floor_times), "floor_rename": statistics.median(rename_times),
@@ -237,10 +252,10 @@ def main():
               "B/line", "floor ms", "ratio", "+rename ms")
     print(" ".join(f"{h:>11}" for h in header))
     results = []
-    for size, shallow in sizes:
-        r = measure_tree(size, work, vdx2make, helper, args.repeat, shallow)
+    for size, shape in sizes:
+        r = measure_tree(size, work, vdx2make, helper, args.repeat, shape)
         results.append(r)
-        row = (f"{r['size']}{' shallow' if shallow else ''}", r["lines"], r["makefiles"],
+        row = (str(size) if shape == "deep" else tree_title(size, shape), r["lines"], r["makefiles"],
                r["output_bytes"] // 1024,
                f"{r['time'] * 1000:.1f}", f"{r['cpu'] * 1000:.0f}", r["peak_kb"],
                f"{r['peak_kb'] * 1024 / r['lines']:.0f}",
@@ -248,19 +263,19 @@ def main():
                f"{r['floor_rename'] * 1000:.1f}")
         print(" ".join(f"{str(c):>11}" for c in row), flush=True)
     print()
-    by_size = {(r["size"], r["shallow"]): r for r in results}
-    deep = [r for r in results if not r["shallow"]]
+    by_size = {(r["size"], r["shape"]): r for r in results}
+    deep = [r for r in results if r["shape"] == "deep"]
     for big, target in ((5000, 5.5), (20000, 21)):
-        if (1000, False) in by_size and (big, False) in by_size:
-            a, b = by_size[(1000, False)], by_size[(big, False)]
+        if (1000, "deep") in by_size and (big, "deep") in by_size:
+            a, b = by_size[(1000, "deep")], by_size[(big, "deep")]
             print(f"time {big} / time 1000: {b['time'] / a['time']:.2f} wall, {b['cpu'] / a['cpu']:.2f} CPU"
                   f" (target at most {target})")
     if len(deep) >= 2:
         a, b = deep[-2], deep[-1]
         slope = (b["peak_kb"] - a["peak_kb"]) * 1024 / (b["lines"] - a["lines"])
         print(f"peak memory from {a['size']} to {b['size']} projects: {slope:.0f} bytes per added input line")
-    if (1000, False) in by_size:
-        r = by_size[(1000, False)]
+    if (1000, "deep") in by_size:
+        r = by_size[(1000, "deep")]
         print(f"1000 projects, vdx2make / I/O floor: {r['time'] / r['floor']:.2f} wall,"
               f" {r['cpu'] / r['floor']:.2f} CPU (target at most 3)")
     print()
@@ -282,15 +297,22 @@ def main():
     print("GNU make reading the Makefiles (s: seconds, peak KB):")
     print(f"  {'tree':>14} {'depth':>6} {'shell calls':>12} {'x one call':>11} {'make':>16} {'make -r':>16}"
           f" {'remake check':>16}")
+    chain_times = []
     for key in make_trees:
         r = by_size[key]
         calls = shell_calls(r["tree"])
         figures = [make_reading(r["tree"], os.path.dirname(vdxcmd), work),
                    make_reading(r["tree"], os.path.dirname(vdxcmd), work, flags=("-r",)),
                    make_reading(r["tree"], os.path.dirname(vdxcmd), work, remake_check=True)]
-        name = f"{r['size']}{' shallow' if r['shallow'] else ' deep'}"
-        print(f"  {name:>14} {import_depth(r['tree']):>6} {calls:>12} {calls * vdxcmd_cost:>10.2f}s"
-              + "".join(f" {s:>7.2f}s {p:>7}" for s, p in figures), flush=True)
+        if r["shape"] == "chain":
+            chain_times.append((r["size"], figures[0][0]))
+        print(f"  {tree_title(r['size'], r['shape']):>14} {import_depth(r['tree']):>6} {calls:>12}"
+              f" {calls * vdxcmd_cost:>10.2f}s" + "".join(f" {s:>7.2f}s {p:>7}" for s, p in figures),
+              flush=True)
+    if len(chain_times) >= 2:
+        (small, t_small), (big, t_big) = min(chain_times), max(chain_times)
+        print(f"make on the {big}-project chain / on the {small}-project chain: {t_big / t_small:.2f}"
+              f" (linear would be {big / small:.2f})")
 
     if not args.keep and not args.work:
         shutil.rmtree(work)

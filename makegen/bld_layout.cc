@@ -102,7 +102,9 @@ void Write_Root_Detection(const Layout& layout) {
   Emit_Line(Object_Suffix);
   Emit_Line("else");
   Emit_Line("   " + P + ".root=False");
-  Emit_Line("   " + P + ".base_dir:=$(BASE_DIR)");
+  // The importer's spelling keeps every ".." of the chain that led here;
+  // made absolute once, each name built from it stays short.
+  Emit_Line("   " + P + ".base_dir:=$(abspath $(BASE_DIR))");
   Emit_Line("endif");
   End_Line();
 }
@@ -122,6 +124,26 @@ void Write_Includes(const Layout& layout) {
       Prj::Part::Finding_Of(layout.Project), layout.P, directory);
 }
 
+// The suffixes and languages this project's files are classified with when
+// it declares none: make reads every Makefile of a tree in one run, so a
+// value left unset here would be the one the Makefile read before set.
+void Write_Default_Suffixes() {
+  struct Default {
+    std::string_view Variable, Text;
+  };
+  const Default defaults[] = {{"C_EXT", Default_C_Ext},
+                              {"CXX_EXT", Default_Cxx_Ext},
+                              {"ADA_BODY", Default_Ada_Body},
+                              {"ADA_SPEC", Default_Ada_Spec},
+                              // as a declared Languages is written: no closing blank
+                              {"LANGUAGES", Default_Languages.substr(0, Default_Languages.size() - 1)}};
+  for (const Default& d : defaults) {
+    Emit(d.Variable);
+    Emit(":=");
+    Emit_Line(d.Text);
+  }
+}
+
 // Section d: defaults that later sections or included fragments override.
 // The first two lines are marked: section i leaves them out when no later
 // test reads them.
@@ -132,6 +154,7 @@ void Write_Defaults(Layout& layout) {
   Emit_Line("src_list_file.specified:=FALSE");
   Emit_Line(layout.P + ".src_dirs:=$(" + layout.P + ".base_dir)");
   Emit_Line(layout.P + ".obj_dir:=$(" + layout.P + ".base_dir)");
+  Write_Default_Suffixes();
   Emit_Line("PROJECT_FILE:=" + layout.Lower);
   Emit("# project ");
   Emit_Mixed_Name(PT::Node_Name(layout.Project));

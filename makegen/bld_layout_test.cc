@@ -244,6 +244,56 @@ constexpr std::string_view No_C_Sources =
     "CXX_SRCS=\n"
     "\n";
 
+// An included Makefile makes its base directory absolute, so that what is
+// built from it does not carry the importers' ".." along; and every project
+// sets its own suffixes and languages before its declarations, as make reads
+// the Makefiles of a whole tree in one run.
+TEST_F(BldLayout, IncludedBaseDirectoryAndDefaultSuffixes) {
+  const std::string makefile = Makefile_Of("");
+  const size_t first = makefile.find("else\n   DEMO.root=False\n");
+  const size_t last = makefile.find("# project Demo\n");
+  ASSERT_NE(std::string::npos, first) << makefile;
+  ASSERT_NE(std::string::npos, last) << makefile;
+  EXPECT_EQ(
+      "else\n"
+      "   DEMO.root=False\n"
+      "   DEMO.base_dir:=$(abspath $(BASE_DIR))\n"
+      "endif\n"
+      "\n"
+      "DEMO.src_dirs:=$(DEMO.base_dir)\n"
+      "DEMO.obj_dir:=$(DEMO.base_dir)\n"
+      "C_EXT:=.c\n"
+      "CXX_EXT:=.cc\n"
+      "ADA_BODY:=.adb\n"
+      "ADA_SPEC:=.ads\n"
+      "LANGUAGES:= ada\n"
+      "PROJECT_FILE:=demo\n",
+      makefile.substr(first, last - first));
+}
+
+// The project's own declarations come after the defaults and so replace them.
+TEST_F(BldLayout, DeclaredSuffixesFollowTheDefaults) {
+  const std::string makefile = Makefile_Of(
+      "for Languages use (\"C++\");\n"
+      "package Naming is\n"
+      "   for Body_Suffix (\"C++\") use \".cpp\";\n"
+      "   for Spec_Suffix (\"Ada\") use \".spc\";\n"
+      "end Naming;");
+  const std::pair<std::string_view, std::string_view> Pairs[] = {
+      {"LANGUAGES:= ada\n", "LANGUAGES:= c++\n"},
+      {"CXX_EXT:=.cc\n", "CXX_EXT:=$(DEMO.naming.body_suffix.CXX)\n"},
+      {"ADA_SPEC:=.ads\n", "ADA_SPEC:=$(DEMO.naming.spec_suffix.ADA)\n"},
+  };
+  for (const auto& [default_line, declared_line] : Pairs) {
+    SCOPED_TRACE(declared_line);
+    const size_t default_at = makefile.find(default_line);
+    const size_t declared_at = makefile.find(declared_line);
+    ASSERT_NE(std::string::npos, default_at) << makefile;
+    ASSERT_NE(std::string::npos, declared_at) << makefile;
+    EXPECT_LT(default_at, declared_at);
+  }
+}
+
 // The default lines of Source_Files and Source_List_File stay exactly when
 // a later test reads them; the source list comes from where the project
 // says.

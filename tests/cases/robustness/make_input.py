@@ -13,6 +13,9 @@ too big to keep as fixtures.
                                     by N nested parentheses
   make_input.py chain DIR N         projects p1 .. pN, each importing the next
                                     from its own directory (main: DIR/p1/p1.vdx)
+  make_input.py long-chain DIR N    projects p1 .. pN as in chain, in directories
+                                    of 60-character names, each with the source
+                                    directory src holding one C file
   make_input.py cycle DIR N         projects c1 .. cN in DIR, each importing
                                     the next and cN importing c1
 """
@@ -70,6 +73,21 @@ def chain(directory, count):
               f'{imports}project P{i} is\n   for Source_Dirs use ();\nend P{i};\n')
 
 
+def long_directory(i):
+    return f"p{i}_".ljust(60, "d")
+
+
+def long_chain(directory, count):
+    for i in range(1, count + 1):
+        home = os.path.join(directory, long_directory(i))
+        os.makedirs(os.path.join(home, "src"), exist_ok=True)
+        write(os.path.join(home, "src", f"p{i}.c"), "")
+        imports = f'with "../{long_directory(i + 1)}/p{i + 1}";\n' if i < count else ""
+        write(os.path.join(home, f"p{i}.vdx"),
+              f'{imports}project P{i} is\n   for Languages use ("C");\n'
+              f'   for Source_Dirs use ("src");\nend P{i};\n')
+
+
 def cycle(directory, count):
     for i in range(1, count + 1):
         following = i % count + 1
@@ -83,6 +101,7 @@ def main():
     {"big": lambda: big(target), "long-line": lambda: long_line(target, False),
      "long-line-error": lambda: long_line(target, True), "long-string": lambda: long_string(target),
      "parentheses": lambda: parentheses(target, count), "chain": lambda: chain(target, count),
+     "long-chain": lambda: long_chain(target, count),
      "cycle": lambda: cycle(target, count)}[kind]()
     return 0
 

@@ -20,7 +20,7 @@ ifeq ($(BASE_DIR),)
    OBJ_EXT:=.o
 else
    APP.root=False
-   APP.base_dir:=$(BASE_DIR)
+   APP.base_dir:=$(abspath $(BASE_DIR))
 endif
 
 BASE_DIR=$(APP.base_dir)/liba
@@ -31,6 +31,11 @@ include $(BASE_DIR)/Makefile.b
 
 APP.src_dirs:=$(APP.base_dir)
 APP.obj_dir:=$(APP.base_dir)
+C_EXT:=.c
+CXX_EXT:=.cc
+ADA_BODY:=.adb
+ADA_SPEC:=.ads
+LANGUAGES:= ada
 PROJECT_FILE:=app
 # project App
 

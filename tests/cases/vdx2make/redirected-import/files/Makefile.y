@@ -20,7 +20,7 @@ ifeq ($(BASE_DIR),)
    OBJ_EXT:=.o
 else
    Y.root=False
-   Y.base_dir:=$(BASE_DIR)
+   Y.base_dir:=$(abspath $(BASE_DIR))
 endif
 
 BASE_DIR=@TMP@
@@ -28,6 +28,11 @@ include $(BASE_DIR)/Makefile.ext
 
 Y.src_dirs:=$(Y.base_dir)
 Y.obj_dir:=$(Y.base_dir)
+C_EXT:=.c
+CXX_EXT:=.cc
+ADA_BODY:=.adb
+ADA_SPEC:=.ads
+LANGUAGES:= ada
 PROJECT_FILE:=y
 # project Y
 

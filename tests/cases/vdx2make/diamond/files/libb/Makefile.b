@@ -20,7 +20,7 @@ ifeq ($(BASE_DIR),)
    OBJ_EXT:=.o
 else
    B.root=False
-   B.base_dir:=$(BASE_DIR)
+   B.base_dir:=$(abspath $(BASE_DIR))
 endif
 
 BASE_DIR=$(B.base_dir)/../common
@@ -28,6 +28,11 @@ include $(BASE_DIR)/Makefile.core
 
 B.src_dirs:=$(B.base_dir)
 B.obj_dir:=$(B.base_dir)
+C_EXT:=.c
+CXX_EXT:=.cc
+ADA_BODY:=.adb
+ADA_SPEC:=.ads
+LANGUAGES:= ada
 PROJECT_FILE:=b
 # project B
 
