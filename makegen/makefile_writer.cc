@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -119,6 +120,23 @@ std::string Buffered_Text() {
   return text;
 }
 
+// Whether a Makefile of this name can be made, found when it is opened so
+// that a name that cannot be made stops the run before its "creating" line:
+// its simple name must fit a file name and its directory must take new
+// files (the text arrives there under a temporary name and is renamed).
+// One system call; nothing is created on disk. A name that is a directory
+// is found only by the rename. On false, errno tells why.
+bool May_Create(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t simple_length = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+  if (simple_length > size_t(NAME_MAX)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  return access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 void Start_At_Line_1() {
   Current_Line = 1;
   Current().Length = 0;
@@ -127,8 +145,8 @@ void Start_At_Line_1() {
 
 // Writes the kept lines to a temporary file beside the Makefile and
 // renames that to the Makefile's name; line 1 is current again. The name is
-// first created here: a directory that does not take new files, or a name
-// that is a directory or too long for its file system, is found now.
+// first created here: what May_Create could not see (a name that is a
+// directory, a directory that changed since) is found now.
 void Write_Buffered_Lines() {
   if (Current().Length != 0) Stop_Pending("INTERNAL ERROR: flushing before end of line: ");
   std::string text = Buffered_Text();
@@ -155,6 +173,10 @@ void Initialize() {
 void Open_Makefile(std::string_view name) {
   if (Is_Open) Stop("INTERNAL ERROR: opening a Makefile while another is open");
   Open_Name = std::string(name);
+  if (!May_Create(Open_Name)) {
+    Put_System_Message(errno);
+    Stop("cannot create \"", name, "\"");
+  }
   Is_Open = true;
   Full_Name = Osint::Absolute_Lexical_Form(name);
   Start_At_Line_1();

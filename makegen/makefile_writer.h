@@ -22,7 +22,9 @@ inline constexpr int32_t Initial_Line_Count = 100;
 void Initialize();
 
 // Starts the Makefile Name at line 1 (an existing file of that name is
-// replaced once it is finished). Nothing reaches the disk before
+// replaced once it is finished). A name too long for a file name, or in a
+// directory that does not take new files, stops the run here ("cannot
+// create"), before anything is written. Nothing reaches the disk before
 // Finish_Makefile, which writes the text to a temporary file in the same
 // directory and renames it into place, so no run leaves a partly written
 // Makefile or a temporary file behind.
@@ -49,8 +51,9 @@ void Omit_Line(Line_Position position);
 // Writes the kept lines (one trailing backslash of each dropped), closes
 // the file and puts it in place. A kept line holding a control character
 // other than the tab stops the run before anything is written.
-// A name that cannot be created is found here ("cannot create"); a failed
-// write or close ("cannot close a Makefile") leaves the old file of the name.
+// A name that has become a directory is found here ("cannot create"); a
+// failed write or close ("cannot close a Makefile") leaves the old file of
+// the name.
 void Finish_Makefile();
 
 // Deletes every Makefile created in this run, the open one included.

@@ -223,8 +223,6 @@ TEST_F(MakefileWriterDeathTest, MakefileThatCannotBeCreatedStops) {
         MW::Open_Makefile(dir / "Makefile.before");
         MW::Finish_Makefile();
         MW::Open_Makefile(name);
-        Line("all:");
-        MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4), testing::HasSubstr("vdx2make: cannot create \"" + name + "\"\n"));
   // The Makefile written before stays.
@@ -239,7 +237,6 @@ TEST_F(MakefileWriterDeathTest, CannotCreateWritesTheSystemMessageOnStandardOutp
         // the order they were written.
         dup2(2, 1);
         MW::Open_Makefile(name);
-        MW::Finish_Makefile();
       },
       testing::ExitedWithCode(4),
       testing::HasSubstr("No such file or directory\nvdx2make: cannot create \"" + name + "\"\n"));
