@@ -50,6 +50,7 @@ std::string_view Internal::Command_Argument_0() { return Argument_0(); }
 void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
   Start_Up_Search_Data();
+  Internal::Start_Up_Physical_Paths();
 }
 
 void Start_Up() {

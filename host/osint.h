@@ -128,6 +128,11 @@ std::string Absolute_Lexical_Form(std::string_view path);
 // file name kept as written.
 std::string Physical_File_Path(std::string_view path);
 
+// The physical path (as above) of the regular file that path names, links
+// followed, or "" when it names none. Each directory and file on the way is
+// looked at once in a run: the answers hold until the next start-up.
+std::string Physical_Regular_File(std::string_view path);
+
 // The text entered in the name table through the work buffer; a text longer
 // than the buffer is cut at its end.
 Namet::Name_Ref Enter_Name(std::string_view text);
