@@ -5,7 +5,6 @@
 #include "console.h"
 #include "debug_flags.h"
 #include "host_params.h"
-#include "namet.h"
 #include "options.h"
 #include "types.h"
 
@@ -17,7 +16,6 @@ void Start_Up() {
   Host_Params::Start_Up();
   Options::Start_Up_Data();
   Debug_Flags::Start_Up();
-  Namet::Start_Up_Data();
 }
 
 }  // namespace Common_Units

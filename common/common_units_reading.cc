@@ -2,6 +2,7 @@
 // started in dependency order after Start_Up.
 #include "char_sets.h"
 #include "common_units.h"
+#include "namet.h"
 #include "snames.h"
 #include "stringt.h"
 #include "style_switches.h"
@@ -12,6 +13,7 @@
 namespace Common_Units {
 
 void Start_Up_Project_Reading() {
+  Namet::Start_Up_Data();
   Style_Switches::Reset();
   Char_Sets::Start_Up();
   Snames::Start_Up();

@@ -35,8 +35,8 @@ struct Entry_Record {
   int32_t Next;
 };
 
-Table<char> Entry_Text{"Entry_Text", "osint:physical", 0, 1024, 100};
-Table<Entry_Record> Entries{"Entries", "osint:physical", 1, 64, 100};
+constinit Table<char> Entry_Text{"Entry_Text", "osint:physical", 0, 1024, 100};
+constinit Table<Entry_Record> Entries{"Entries", "osint:physical", 1, 64, 100};
 // Read only while Entries holds something; cleared when the first is added.
 int32_t Entry_Heads[Entry_Buckets];
 
