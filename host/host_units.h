@@ -9,7 +9,8 @@ namespace Host_Units {
 // The common units, then the host services both programs read.
 void Start_Up();
 
-// The common units of project reading, then the source buffers, the scanner
+// The common units of project reading, then the file search of the host
+// services, the source buffers, the scanner
 // and its tokens, the messages, the target parameters, the file-name
 // mapping and the temporary directory. In a file of its own, like its
 // common counterpart.

@@ -5,6 +5,7 @@
 #include "erroutc.h"
 #include "fmap.h"
 #include "host_units.h"
+#include "osint.h"
 #include "project_scanner.h"
 #include "project_source_input.h"
 #include "sinput.h"
@@ -16,6 +17,7 @@ namespace Host_Units {
 
 void Start_Up_Project_Reading() {
   Common_Units::Start_Up_Project_Reading();
+  Osint::Start_Up_Search();
   Sinput::Start_Up();
   Tokens::Start_Up();
   Err_Vars::Start_Up_Data();

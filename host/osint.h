@@ -63,6 +63,10 @@ inline constexpr int32_t No_File_Name_Limit = 2147483647;
 void Start_Up_Data();
 // Second start-up step: the identifier set and the file-name length limit.
 void Start_Up();
+// Start-up of what only project reading reads: the search constants, the
+// file-name list, the relocation state, the search tables and caches, and
+// the entries the physical paths have looked at.
+void Start_Up_Search();
 
 // Ends the process with the status of the kind (E_ABORT aborts it).
 [[noreturn]] void Exit_With_Code(Exit_Code kind);
@@ -176,8 +180,8 @@ extern Types::Stamp Current_Library_Stamp;
 extern Namet::Name_Ref Current_Object_File;
 extern Types::Stamp Current_Object_Stamp;
 
-// Parts of the two start-up steps (run by Start_Up_Data and Start_Up):
-// the search constants and the file-name list; the tables' first storage
+// Parts of the search start-up (run by Start_Up_Search, in this order with
+// the physical paths' between them): the search constants and the file-name list; the tables' first storage
 // and empty caches.
 void Start_Up_Search_Data();
 void Start_Up_Search_Tables();
