@@ -2,6 +2,7 @@
 // they fold to upper and lower case, for the selected identifier set.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Char_Sets {
@@ -11,19 +12,22 @@ extern char Fold_Upper[256];
 extern char Fold_Lower[256];
 extern bool Identifier_Char[256];
 
-// The ten constant fold tables, filled by Start_Up: the upper-case form of
-// each identifier character, a blank for every other character.
-extern char Fold_Latin_1[256];
-extern char Fold_Latin_2[256];
-extern char Fold_Latin_3[256];
-extern char Fold_Latin_4[256];
-extern char Fold_Cyrillic[256];
-extern char Fold_PC_437[256];
-extern char Fold_PC_850[256];
-extern char Fold_Latin_9[256];
-extern char Fold_Full_Upper_Half[256];
-extern char Fold_No_Upper_Half[256];
+using Fold_Table = std::array<char, 256>;
 
+// The ten constant fold tables, built by the compiler: the upper-case form of
+// each identifier character, a blank for every other character.
+extern const Fold_Table Fold_Latin_1;
+extern const Fold_Table Fold_Latin_2;
+extern const Fold_Table Fold_Latin_3;
+extern const Fold_Table Fold_Latin_4;
+extern const Fold_Table Fold_Cyrillic;
+extern const Fold_Table Fold_PC_437;
+extern const Fold_Table Fold_PC_850;
+extern const Fold_Table Fold_Latin_9;
+extern const Fold_Table Fold_Full_Upper_Half;
+extern const Fold_Table Fold_No_Upper_Half;
+
+// Empties the three tables above until Build_Tables.
 void Start_Up();
 
 // Derives Fold_Upper, Fold_Lower and Identifier_Char from the table that

@@ -20,8 +20,12 @@
 
 namespace Common_Test {
 
-// The start-ups of this folder's units, as every program runs them first.
-inline void Start_Up_Common() { Common_Units::Start_Up(); }
+// The start-ups of this folder's units, as the program that reads project
+// files runs them first.
+inline void Start_Up_Common() {
+  Common_Units::Start_Up();
+  Common_Units::Start_Up_Project_Reading();
+}
 
 // The set-up the generator does before it reads names: the character tables
 // of the selected identifier set, then the name table with its 256

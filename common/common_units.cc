@@ -1,19 +1,12 @@
-// The units of this folder started in dependency order.
+// The units of this folder that both programs read, started in dependency
+// order.
 #include "common_units.h"
 
-#include "char_sets.h"
 #include "console.h"
 #include "debug_flags.h"
 #include "host_params.h"
-#include "namet.h"
 #include "options.h"
-#include "snames.h"
-#include "stringt.h"
-#include "style_switches.h"
-#include "tree_io.h"
 #include "types.h"
-#include "uintp.h"
-#include "urealp.h"
 
 namespace Common_Units {
 
@@ -23,17 +16,6 @@ void Start_Up() {
   Host_Params::Start_Up();
   Options::Start_Up_Data();
   Debug_Flags::Start_Up();
-  Style_Switches::Reset();
-  Char_Sets::Start_Up();
-  Namet::Start_Up_Data();
-  Snames::Start_Up();
-  Stringt::Start_Up_Data();
-  Uintp::Start_Up_Data();
-  Uintp::Set_Up();
-  Uintp::Start_Up();
-  Urealp::Start_Up();
-  Urealp::Set_Up();
-  Tree_IO::Start_Up_Data();
 }
 
 }  // namespace Common_Units

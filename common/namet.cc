@@ -22,8 +22,8 @@ int32_t Work_Length = 0;
 
 namespace {
 
-Table<char> Name_Chars{"Name_Chars", "namet:379", 0, 50000, 100};
-Table<Name_Record> Name_Entries{"Name_Entries", "namet:410", First_Name, 6000, 100};
+constinit Table<char> Name_Chars{"Name_Chars", "namet:379", 0, 50000, 100};
+constinit Table<Name_Record> Name_Entries{"Name_Entries", "namet:410", First_Name, 6000, 100};
 Name_Ref Hash_Table[Hash_Buckets];
 
 // The lookup index beside the chains. The hash of the buckets reads at most
@@ -37,7 +37,7 @@ struct Index_Slot {
   uint32_t Hash = 0;
 };
 constexpr int32_t First_Index_Size = 8192;  // a power of two
-Table<Index_Slot> Name_Index{"Name_Index", "namet:index", 0, First_Index_Size, 100};
+constinit Table<Index_Slot> Name_Index{"Name_Index", "namet:index", 0, First_Index_Size, 100};
 int32_t Index_Used = 0;
 Name_Ref Chain_Tail[Hash_Buckets];
 

@@ -8,7 +8,7 @@ namespace Snames {
 
 namespace {
 
-Table<Convention_Entry> Name_Convention_Identifiers{"Name_Convention_Identifiers", "snames:46",
+constinit Table<Convention_Entry> Name_Convention_Identifiers{"Name_Convention_Identifiers", "snames:46",
                                                     1, 50, 200};
 
 bool In_Range(Namet::Name_Ref name, Namet::Name_Ref first, Namet::Name_Ref last) {

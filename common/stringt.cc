@@ -10,8 +10,8 @@ namespace Stringt {
 
 namespace {
 
-Table<Types::Char_Code> String_Chars{"String_Chars", "stringt:45", 0, 2500, 150};
-Table<String_Record> Strings{"Strings", "stringt:62", First_String, 500, 150};
+constinit Table<Types::Char_Code> String_Chars{"String_Chars", "stringt:45", 0, 2500, 150};
+constinit Table<String_Record> Strings{"Strings", "stringt:62", First_String, 500, 150};
 
 // Characters past the end of the work buffer are dropped, as by every other
 // writer of the buffer.

@@ -39,9 +39,9 @@ struct Cache_Entry {
 constexpr int32_t Cache_Buckets = 1023;
 constexpr int32_t Power_Cache_Last = 64;
 
-Table<Uint_Entry> Uints{"Uints", "uintp:494", Uint_Low_Bound, 5000, 100};
-Table<int32_t> Udigits{"Udigits", "uintp:502", 0, 10000, 100};
-Table<Cache_Entry> Int_Cache{"Int_Cache", "uintp:int_cache", 1, 100, 100};
+constinit Table<Uint_Entry> Uints{"Uints", "uintp:494", Uint_Low_Bound, 5000, 100};
+constinit Table<int32_t> Udigits{"Udigits", "uintp:502", 0, 10000, 100};
+constinit Table<Cache_Entry> Int_Cache{"Int_Cache", "uintp:int_cache", 1, 100, 100};
 int32_t Cache_Heads[Cache_Buckets];
 
 Uint Power_2_Cache[Power_Cache_Last + 1];

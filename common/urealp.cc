@@ -13,7 +13,7 @@ namespace {
 
 using Uintp::Uint;
 
-Table<Ureal_Entry> Ureals{"Ureals", "urealp:60", First_Ureal, 200, 100};
+constinit Table<Ureal_Entry> Ureals{"Ureals", "urealp:60", First_Ureal, 200, 100};
 
 Ureal Constant_0 = No_Ureal;
 Ureal Constant_M_0 = No_Ureal;

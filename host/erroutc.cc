@@ -33,10 +33,10 @@ Sinput::File_Index Flag_File = 0;
 
 namespace {
 
-Table<Message_Record> Errors{"Error", "erroutc:196", 1, 200, 200};
-Table<Warning_Range> Warnings{"Warnings", "erroutc:240", 1, 100, 200};
+constinit Table<Message_Record> Errors{"Error", "erroutc:196", 1, 200, 200};
+constinit Table<Warning_Range> Warnings{"Warnings", "erroutc:240", 1, 100, 200};
 // The texts of all recorded messages, one after another.
-Table<char> Message_Chars{"Message_Chars", "erroutc", 1, 8000, 100};
+constinit Table<char> Message_Chars{"Message_Chars", "erroutc", 1, 8000, 100};
 
 bool Is_Error(const Message_Record& m) { return !m.Warn && !m.Style; }
 

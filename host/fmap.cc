@@ -59,13 +59,13 @@ struct Name_Map {
   }
 };
 
-Table<File_Entry> File_Mapping{"File_Mapping", "fmap:file", 0, 1000, 1000};
-Table<Path_Entry> Path_Mapping{"Path_Mapping", "fmap:path", 0, 1000, 1000};
+constinit Table<File_Entry> File_Mapping{"File_Mapping", "fmap:file", 0, 1000, 1000};
+constinit Table<Path_Entry> Path_Mapping{"Path_Mapping", "fmap:path", 0, 1000, 1000};
 
 constexpr int32_t No_Index = -1;
-Name_Map Unit_Hash{{"Unit_Hash", "fmap:unit", 1, 100, 100}, {}};
-Name_Map File_Hash{{"File_Hash", "fmap:file_hash", 1, 100, 100}, {}};
-Name_Map Forbidden_Hash{{"Forbidden_Hash", "fmap:forbidden", 1, 100, 100}, {}};
+constinit Name_Map Unit_Hash{{"Unit_Hash", "fmap:unit", 1, 100, 100}, {}};
+constinit Name_Map File_Hash{{"File_Hash", "fmap:file_hash", 1, 100, 100}, {}};
+constinit Name_Map Forbidden_Hash{{"Forbidden_Hash", "fmap:forbidden", 1, 100, 100}, {}};
 
 // The mapping file being read, for the warnings.
 std::string Mapping_File_Name;

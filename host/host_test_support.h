@@ -22,6 +22,7 @@ namespace Host_Test_Support {
 // names set up.
 inline void Start_Up_Host_Units() {
   Host_Units::Start_Up();
+  Host_Units::Start_Up_Project_Reading();
   Common_Test::Set_Up_Generator_Names();
 }
 

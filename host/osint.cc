@@ -51,14 +51,18 @@ void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
   Command_Argument.clear();
   Command_Argument_Set = false;
-  Start_Up_Search_Data();
 }
 
 void Start_Up() {
-  Start_Up_Search_Tables();
   Options::Identifier_Set = Host.Identifier_Set;
   Options::Max_File_Name_Length =
       Host.Max_File_Name_Length == -1 ? No_File_Name_Limit : Host.Max_File_Name_Length;
+}
+
+void Start_Up_Search() {
+  Start_Up_Search_Data();
+  Internal::Start_Up_Physical_Paths();
+  Start_Up_Search_Tables();
   Prepare_Search_Tables();
 }
 

@@ -63,6 +63,10 @@ inline constexpr int32_t No_File_Name_Limit = 2147483647;
 void Start_Up_Data();
 // Second start-up step: the identifier set and the file-name length limit.
 void Start_Up();
+// Start-up of what only project reading reads: the search constants, the
+// file-name list, the relocation state, the search tables and caches, and
+// the entries the physical paths have looked at.
+void Start_Up_Search();
 
 // Ends the process with the status of the kind (E_ABORT aborts it).
 [[noreturn]] void Exit_With_Code(Exit_Code kind);
@@ -128,6 +132,11 @@ std::string Absolute_Lexical_Form(std::string_view path);
 // file name kept as written.
 std::string Physical_File_Path(std::string_view path);
 
+// The physical path (as above) of the regular file that path names, links
+// followed, or "" when it names none. Each directory and file on the way is
+// looked at once in a run: the answers hold until the next start-up.
+std::string Physical_Regular_File(std::string_view path);
+
 // The text entered in the name table through the work buffer; a text longer
 // than the buffer is cut at its end.
 Namet::Name_Ref Enter_Name(std::string_view text);
@@ -171,8 +180,8 @@ extern Types::Stamp Current_Library_Stamp;
 extern Namet::Name_Ref Current_Object_File;
 extern Types::Stamp Current_Object_Stamp;
 
-// Parts of the two start-up steps (run by Start_Up_Data and Start_Up):
-// the search constants and the file-name list; the tables' first storage
+// Parts of the search start-up (run by Start_Up_Search, in this order with
+// the physical paths' between them): the search constants and the file-name list; the tables' first storage
 // and empty caches.
 void Start_Up_Search_Data();
 void Start_Up_Search_Tables();

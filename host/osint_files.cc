@@ -32,7 +32,7 @@ Types::Stamp Current_Object_Stamp = Types::Empty_Stamp;
 namespace {
 
 // The names given on the command line, from index 1.
-Table<char*> File_Names{"File_Names", "osint:file_names", 1, 10, 100};
+constinit Table<char*> File_Names{"File_Names", "osint:file_names", 1, 10, 100};
 
 // The current output file.
 int Output_Descriptor = -1;

@@ -37,5 +37,7 @@ std::optional<std::string> Read_File(const std::string& path);
 // Start-up of the file-name list and the relocation's first-call state.
 void Start_Up_File_Names();
 void Start_Up_Relocation();
+// Start-up of the entries the physical paths have looked at.
+void Start_Up_Physical_Paths();
 
 }  // namespace Osint::Internal

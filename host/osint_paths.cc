@@ -1,6 +1,6 @@
 // Path and name helpers shared by every folder above this one: which paths
 // are absolute, which name regular files, the current directory, the
-// lexical and the physical form of a path, names made from texts and the
+// lexical form of a path, names made from texts and the
 // Latin-1 lower case.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,22 +96,6 @@ std::string Lexically_Normal(std::string_view path) {
 std::string Absolute_Lexical_Form(std::string_view path) {
   if (Is_Absolute_Path(path)) return Lexically_Normal(path);
   return Lexically_Normal(Current_Directory() + '/' + std::string(path));
-}
-
-std::string Physical_File_Path(std::string_view path) {
-  size_t cut = path.size();
-  while (cut > 0 && !Is_Dir_Separator(path[cut - 1])) --cut;
-  std::string directory(path.substr(0, cut));
-  if (directory.empty()) directory = ".";
-  std::string physical;
-  if (char* resolved = ::realpath(directory.c_str(), nullptr)) {
-    physical = resolved;
-    std::free(resolved);
-  } else {
-    physical = Absolute_Lexical_Form(directory);
-  }
-  if (physical.back() != '/') physical += '/';
-  return physical + std::string(path.substr(cut));
 }
 
 Namet::Name_Ref Enter_Name(std::string_view text) {

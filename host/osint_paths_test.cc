@@ -99,6 +99,57 @@ TEST_F(OsintPaths, PhysicalFilePathResolvesTheDirectoryOnly) {
   ASSERT_EQ(0, ::chdir(saved));
 }
 
+// The regular file a path names, known by its physical directory: links to
+// directories (relative, absolute, chained) and ".." after them lead where
+// the system leads; anything that is no regular file gives "".
+TEST_F(OsintPaths, PhysicalRegularFileFollowsTheSystemsWalk) {
+  const std::string top = Host_Test_Support::Temp_Directory() + "/walk";
+  Host_Test_Support::Write_Temp_File("walk/real/app/app.vdx", "");
+  Host_Test_Support::Write_Temp_File("walk/real/lib/lib.vdx", "");
+  ::mkdir((top + "/w").c_str(), 0777);
+  ::symlink("../real/app", (top + "/w/app").c_str());
+  ::symlink((top + "/w/app").c_str(), (top + "/w/chain").c_str());
+  ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str());
+  ::symlink("gone.vdx", (top + "/real/lib/dangling.vdx").c_str());
+  const std::string real = Real(top + "/real");
+  ASSERT_FALSE(real.empty());
+  const struct {
+    std::string path, expected;
+  } cases[] = {
+      {top + "/w/app/../lib/lib.vdx", real + "/lib/lib.vdx"},
+      {top + "/w/chain/../lib/./lib.vdx", real + "/lib/lib.vdx"},
+      {top + "/w/chain/app.vdx", real + "/app/app.vdx"},
+      {top + "//real/lib/alias.vdx", real + "/lib/alias.vdx"},
+      {top + "/w/../w/app/../app/app.vdx", real + "/app/app.vdx"},
+      {top + "/real/lib/dangling.vdx", ""},
+      {top + "/real/lib", ""},
+      {top + "/real/lib/", ""},
+      {top + "/real/lib/..", ""},
+      {top + "/real/lib/lib.vdx/../lib.vdx", ""},
+      {top + "/missing/../real/lib/lib.vdx", ""},
+      {top + "/w/app/../missing.vdx", ""},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      EXPECT_EQ(c.expected, Osint::Physical_Regular_File(c.path));
+    }
+  }
+}
+
+// A run looks at each file and directory once: what changes afterwards is
+// seen after the next start-up only.
+TEST_F(OsintPaths, PhysicalRegularFileLooksOncePerRun) {
+  const std::string top = Host_Test_Support::Temp_Directory() + "/once";
+  Host_Test_Support::Write_Temp_File("once/real/a.vdx", "");
+  const std::string file = top + "/real/b.vdx";
+  EXPECT_EQ("", Osint::Physical_Regular_File(file));
+  Host_Test_Support::Write_Temp_File("once/real/b.vdx", "");
+  EXPECT_EQ("", Osint::Physical_Regular_File(file));
+  Host_Test_Support::Start_Up_Host_Units();
+  EXPECT_EQ(Real(top + "/real") + "/b.vdx", Osint::Physical_Regular_File(file));
+}
+
 // Run in a child: the current directory, made in `scratch`, is removed from
 // under it.
 void Read_Deleted_Directory(const Common_Test::Scratch_Directory& scratch,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,8 @@ namespace Osint {
 
 namespace Internal {
 
-Table<char*> Src_Search_Directories{"Src_Search_Directories", "osint:search", 0, 10, 100};
-Table<char*> Lib_Search_Directories{"Lib_Search_Directories", "osint:search", 0, 10, 100};
+constinit Table<char*> Src_Search_Directories{"Src_Search_Directories", "osint:search", 0, 10, 100};
+constinit Table<char*> Lib_Search_Directories{"Lib_Search_Directories", "osint:search", 0, 10, 100};
 
 char* Owned_Copy(std::string_view text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -69,8 +70,8 @@ struct Cache_Element {
   int32_t Next = 0;
 };
 
-Table<Cache_Element> Path_Cache{"Path_Cache", "osint:cache", 1, 100, 100};
-Table<Cache_Element> Stamp_Cache{"Stamp_Cache", "osint:cache", 1, 100, 100};
+constinit Table<Cache_Element> Path_Cache{"Path_Cache", "osint:cache", 1, 100, 100};
+constinit Table<Cache_Element> Stamp_Cache{"Stamp_Cache", "osint:cache", 1, 100, 100};
 int32_t Path_Heads[Cache_Buckets];
 int32_t Stamp_Heads[Cache_Buckets];
 bool Find_Cache_On = false;
@@ -82,8 +83,10 @@ int32_t Cache_Bucket(Namet::Name_Ref name) {
   return static_cast<int32_t>(static_cast<uint32_t>(name) % Cache_Buckets);
 }
 
-// The element remembered for name, or 0.
+// The element remembered for name, or 0. The heads of an empty cache are
+// not read: they are cleared when its first element comes.
 int32_t Cache_Lookup(Table<Cache_Element>& cache, const int32_t* heads, Namet::Name_Ref name) {
+  if (cache.Is_Empty()) return 0;
   for (int32_t e = heads[Cache_Bucket(name)]; e != 0; e = cache[e].Next) {
     if (cache[e].Key == name) return e;
   }
@@ -91,6 +94,7 @@ int32_t Cache_Lookup(Table<Cache_Element>& cache, const int32_t* heads, Namet::N
 }
 
 int32_t Cache_Add(Table<Cache_Element>& cache, int32_t* heads, Namet::Name_Ref name) {
+  if (cache.Is_Empty()) std::fill_n(heads, Cache_Buckets, 0);
   Cache_Element element;
   element.Key = name;
   element.Next = heads[Cache_Bucket(name)];
@@ -102,8 +106,6 @@ int32_t Cache_Add(Table<Cache_Element>& cache, int32_t* heads, Namet::Name_Ref n
 void Empty_Caches() {
   Path_Cache.Reset();
   Stamp_Cache.Reset();
-  for (int32_t& head : Path_Heads) head = 0;
-  for (int32_t& head : Stamp_Heads) head = 0;
 }
 
 void Empty_Table(Table<char*>& table) {

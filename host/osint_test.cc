@@ -22,6 +22,7 @@ class OsintTest : public testing::Test {
     Osint::Host = answers;
     Osint::Start_Up_Data();
     Osint::Start_Up();
+    Osint::Start_Up_Search();
   }
   void SetUp() override { Start_With(Osint::This_Host); }
   void TearDown() override {

@@ -26,7 +26,7 @@ File_Index Root_File = 0;
 
 namespace {
 
-Table<Loaded_File> Source_File{"Source_File", "sinput:683", 1, 10, 200};
+constinit Table<Loaded_File> Source_File{"Source_File", "sinput:683", 1, 10, 200};
 
 // For each block of 4096 positions, a file at or before the one holding the
 // block's first position.

@@ -26,7 +26,7 @@ struct External_Entry {
 
 constexpr int32_t External_Buckets = 2048;
 int32_t Bucket_Heads[External_Buckets] = {};
-Table<External_Entry> External_Entries{"Bld.External_Numbers", "bld:220", 1, 100, 100};
+constinit Table<External_Entry> External_Entries{"Bld.External_Numbers", "bld:220", 1, 100, 100};
 
 void Set_External_Number(PT::Node_Ref node, int32_t number) {
   int32_t& head = Bucket_Heads[PT::Node_Hash(node)];

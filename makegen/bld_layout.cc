@@ -34,7 +34,7 @@ struct Walked_Entry {
 };
 
 int32_t Walked_Heads[Prj::Com::Name_Hash_Buckets] = {};
-Table<Walked_Entry> Walked_Entries{"Bld.Walked_Projects", "bld:230", 1, 100, 100};
+constinit Table<Walked_Entry> Walked_Entries{"Bld.Walked_Projects", "bld:230", 1, 100, 100};
 
 constexpr std::string_view Object_Suffix = ".o";
 

@@ -29,8 +29,8 @@ Static_Value Languages;
 Declaration_State Source_Files_State = Declaration_State::Not_Declared;
 Declaration_State Source_List_File_State = Declaration_State::Not_Declared;
 
-Table<Namet::Name_Ref> Variable_Names{"Bld.Variable_Names", "bld:164", 1, 10, 10};
-Table<Namet::Name_Ref> Switches{"Bld.Switches", "bld:176", 1, 10, 10};
+constinit Table<Namet::Name_Ref> Variable_Names{"Bld.Variable_Names", "bld:164", 1, 10, 10};
+constinit Table<Namet::Name_Ref> Switches{"Bld.Switches", "bld:176", 1, 10, 10};
 
 namespace {
 

@@ -25,8 +25,8 @@
 
 namespace Prj::Part {
 
-Table<Import_Entry> Withs{"Prj.Part.Withs", "prj-part:89", 1, 10, 50};
-Table<Stack_Entry> Project_Stack{"Prj.Part.Project_Stack", "prj-part:105", 1, 10, 50};
+constinit Table<Import_Entry> Withs{"Prj.Part.Withs", "prj-part:89", 1, 10, 50};
+constinit Table<Stack_Entry> Project_Stack{"Prj.Part.Project_Stack", "prj-part:105", 1, 10, 50};
 const std::vector<std::string>* Packages_Filter = nullptr;
 bool Last_Read_Unreadable = false;
 Prj::Tree::Node_Ref Last_Read_Stands_In_For = Prj::Tree::Empty_Node;

@@ -22,16 +22,18 @@ std::string Search_Path_Text;
 
 bool Tracing() { return Prj::Com::Trace_Setting == Prj::Trace_Level::HIGH; }
 
-// The candidate as found along the search path (not yet normalized), or "".
+// The candidate as found along the search path, as the system reaches it
+// (see Osint::Physical_File_Path), or "".
 std::string Locate(const std::string& candidate) {
   if (Tracing()) {
     Console::Put_Text("   Trying ");
     Console::Put_Text_Line(candidate);
   }
-  if (Osint::Is_Absolute_Path(candidate)) {
-    return Osint::Is_Regular_File(candidate) ? candidate : std::string();
+  if (Osint::Is_Absolute_Path(candidate)) return Osint::Physical_Regular_File(candidate);
+  if (candidate.find('/') != std::string::npos) {
+    std::string found = Osint::Physical_Regular_File(candidate);
+    if (!found.empty()) return found;
   }
-  if (candidate.find('/') != std::string::npos && Osint::Is_Regular_File(candidate)) return candidate;
 
   const std::string_view list = Search_Path_Text;
   size_t start = 0;
@@ -44,7 +46,8 @@ std::string Locate(const std::string& candidate) {
     std::string path(element);
     if (path.back() != '/') path += '/';
     path += candidate;
-    if (Osint::Is_Regular_File(path)) return path;
+    std::string found = Osint::Physical_Regular_File(path);
+    if (!found.empty()) return found;
   }
   return std::string();
 }
@@ -123,9 +126,8 @@ Found_File Find_Project_File(std::string_view project_file_name, std::string_vie
   // The file is known by the path it was found at, its directory as the
   // system reached it: a link or a ".." in the path names the directory it
   // leads to, not the one its spelling suggests.
-  std::string canonical = Osint::Physical_File_Path(found);
-  Osint::Fold_File_Name_Case(canonical);
-  return Found_File{canonical, as_written};
+  Osint::Fold_File_Name_Case(found);
+  return Found_File{found, as_written};
 }
 
 std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory) {

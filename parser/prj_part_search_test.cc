@@ -129,7 +129,9 @@ TEST_F(PrjPartSearch, LookupOrder) {
   // Then the current directory, then the project path in order.
   EXPECT_EQ(Dir() + "/lib.vdx", Prj::Part::Project_Path_Name_Of("lib", Dir() + "/elsewhere"));
   EXPECT_EQ(Dir() + "/sub/deep.vdx", Prj::Part::Project_Path_Name_Of("sub/deep", Dir() + "/elsewhere"));
-  ASSERT_EQ(0, ::unlink((Dir() + "/lib.vdx").c_str()));
+  // A run looks at each file once, so the current directory moves to one
+  // without lib.vdx rather than the file going away.
+  ASSERT_EQ(0, ::chdir((Dir() + "/proj/sub").c_str()));
   EXPECT_EQ(Dir() + "/path1/lib.vdx", Prj::Part::Project_Path_Name_Of("lib", Dir() + "/elsewhere"));
   EXPECT_EQ(Dir() + "/path2/other.vdx", Prj::Part::Project_Path_Name_Of("other", Dir() + "/elsewhere"));
   // An absolute name is taken as it is; a directory is no match.

@@ -17,7 +17,7 @@
 
 namespace Prj::Strt {
 
-Table<Name_Part> Names{"Prj.Strt.Names", "prj-strt:88", 1, 10, 100};
+constinit Table<Name_Part> Names{"Prj.Strt.Names", "prj-strt:88", 1, 10, 100};
 
 namespace {
 

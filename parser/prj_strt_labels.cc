@@ -12,8 +12,8 @@
 
 namespace Prj::Strt {
 
-Table<Label_Entry> Choices{"Prj.Strt.Choices", "prj-strt:59", 0, 10, 50};
-Table<int32_t> Choice_Lasts{"Prj.Strt.Choice_Lasts", "prj-strt:68", 1, 10, 100};
+constinit Table<Label_Entry> Choices{"Prj.Strt.Choices", "prj-strt:59", 0, 10, 50};
+constinit Table<int32_t> Choice_Lasts{"Prj.Strt.Choice_Lasts", "prj-strt:68", 1, 10, 100};
 int32_t Open_Labels_Start = 0;
 
 namespace {

@@ -92,13 +92,13 @@ Value_Record Nil_Value = {};
 Naming_Record Std_Naming = Std_Naming_At_Start;
 Project_Record Default_Project_Record = {.Naming = Std_Naming_At_Start};
 
-Table<String_List_Cell> String_Elements{"Prj.String_Elements", "prj:112", 1, 200, 100};
-Table<Variable_Record> Variable_Elements{"Prj.Variable_Elements", "prj:160", 1, 200, 100};
-Table<Array_Element_Record> Array_Elements{"Prj.Array_Elements", "prj:180", 1, 200, 100};
-Table<Array_Record> Arrays{"Prj.Arrays", "prj:200", 1, 200, 100};
-Table<Package_Record> Packages{"Prj.Packages", "prj:233", 1, 100, 100};
-Table<Project_List_Cell> Project_Lists{"Prj.Project_Lists", "prj:338", 1, 100, 100};
-Table<Project_Record> Projects{"Prj.Projects", "prj:566", 1, 100, 100};
+constinit Table<String_List_Cell> String_Elements{"Prj.String_Elements", "prj:112", 1, 200, 100};
+constinit Table<Variable_Record> Variable_Elements{"Prj.Variable_Elements", "prj:160", 1, 200, 100};
+constinit Table<Array_Element_Record> Array_Elements{"Prj.Array_Elements", "prj:180", 1, 200, 100};
+constinit Table<Array_Record> Arrays{"Prj.Arrays", "prj:200", 1, 200, 100};
+constinit Table<Package_Record> Packages{"Prj.Packages", "prj:233", 1, 100, 100};
+constinit Table<Project_List_Cell> Project_Lists{"Prj.Project_Lists", "prj:338", 1, 100, 100};
+constinit Table<Project_Record> Projects{"Prj.Projects", "prj:566", 1, 100, 100};
 
 std::string_view Image(Value_Kind kind) { return Image_Of(Value_Kind_Images, kind); }
 std::string_view Image(Trace_Level level) { return Image_Of(Trace_Level_Images, level); }

@@ -8,8 +8,8 @@
 
 namespace Prj::Attr {
 
-Table<Attribute_Entry> Attributes{"Prj.Attr.Attributes", "prj-attr:65", 1, 50, 50};
-Table<Package_Entry> Packages{"Prj.Attr.Packages", "prj-attr:96", 1, 10, 50};
+constinit Table<Attribute_Entry> Attributes{"Prj.Attr.Attributes", "prj-attr:65", 1, 50, 50};
+constinit Table<Package_Entry> Packages{"Prj.Attr.Packages", "prj-attr:96", 1, 10, 50};
 
 // Project-level attributes first, then each package with its attributes.
 const std::string_view Attribute_Catalogue_Text =

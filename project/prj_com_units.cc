@@ -5,7 +5,7 @@
 
 namespace Prj::Com {
 
-Table<Unit_Entry> Units{"Prj.Com.Units", "prj-com:78", 1, 100, 100};
+constinit Table<Unit_Entry> Units{"Prj.Com.Units", "prj-com:78", 1, 100, 100};
 
 namespace {
 

@@ -25,8 +25,8 @@ int32_t Path_Buffer_Size = 0;
 char* Path_Buffer = nullptr;
 int32_t Path_Length = 0;
 
-Table<Prj::Naming_Record> Namings{"Prj.Env.Namings", "prj-env:64", 1, 5, 100};
-Table<Namet::Name_Ref> Path_Files{"Prj.Env.Path_Files", "prj-env:76", 1, 50, 50};
+constinit Table<Prj::Naming_Record> Namings{"Prj.Env.Namings", "prj-env:64", 1, 5, 100};
+constinit Table<Namet::Name_Ref> Path_Files{"Prj.Env.Path_Files", "prj-env:76", 1, 50, 50};
 
 Namet::Name_Ref Current_Source_Path_File = Namet::Null_Name;
 Namet::Name_Ref Current_Object_Path_File = Namet::Null_Name;

@@ -12,7 +12,7 @@ namespace Prj::Tree {
 
 namespace Internal {
 
-Table<Tree_Node> Project_Nodes{"Project_Nodes", "prj-tree:1016", 1, 1000, 100};
+constinit Table<Tree_Node> Project_Nodes{"Project_Nodes", "prj-tree:1016", 1, 1000, 100};
 
 Tree_Node& Checked(Node_Ref node, Kind_Set kinds, std::string_view check) {
   // A node outside the table fails like node 0, so no bad index is ever read.
@@ -82,7 +82,7 @@ struct Hash_Entry {
   int32_t Next = 0;
 };
 
-Table<Hash_Entry> Hash_Entries{"Projects_By_Name", "prj-tree:1417", 1, 100, 100};
+constinit Table<Hash_Entry> Hash_Entries{"Projects_By_Name", "prj-tree:1417", 1, 100, 100};
 std::array<int32_t, Projects_By_Name::Buckets> Bucket_Heads = {};
 // Where Get_Next goes on: the bucket and the entry last returned.
 int32_t Walk_Bucket = 0;

@@ -12,7 +12,7 @@
 
 namespace Prj::Tree {
 
-Table<Pending_Comment> Comments{"Prj.Tree.Comments", "prj-tree:165", 1, 10, 100};
+constinit Table<Pending_Comment> Comments{"Prj.Tree.Comments", "prj-tree:165", 1, 10, 100};
 bool Dropped = false;
 Node_Ref Trailing_Target = Empty_Node;
 Node_Ref After_Target = Empty_Node;
@@ -25,11 +25,11 @@ using Tokens::Token_Kind;
 namespace {
 
 // Constructs whose "end" is still awaited, innermost on top.
-Table<Node_Ref> Next_End_Nodes{"Next_End_Nodes", "prj-tree:54", 1, 10, 100};
+constinit Table<Node_Ref> Next_End_Nodes{"Next_End_Nodes", "prj-tree:54", 1, 10, 100};
 
 // Pending comments of saved contexts. A context keeps the range of its
 // comments here; the store only grows, so a saved range stays valid.
-Table<Pending_Comment> Saved_Comment_Store{"Saved_Comments", "prj-tree:121", 1, 10, 100};
+constinit Table<Pending_Comment> Saved_Comment_Store{"Saved_Comments", "prj-tree:121", 1, 10, 100};
 
 constexpr std::string_view Place_Images[] = {"BEFORE", "AFTER", "BEFORE_END", "AFTER_END",
                                              "END_OF_LINE"};

@@ -13,6 +13,7 @@ namespace Project_Units {
 
 void Start_Up() {
   Host_Units::Start_Up();
+  Host_Units::Start_Up_Project_Reading();
   Prj::Com::Start_Up_Data();
   Prj::Start_Up_Data();
   Prj::Attr::Start_Up_Data();
