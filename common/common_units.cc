@@ -36,4 +36,10 @@ void Start_Up() {
   Tree_IO::Start_Up_Data();
 }
 
+void Set_Up_Names() {
+  Char_Sets::Build_Tables();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
+}
+
 }  // namespace Common_Units

@@ -54,7 +54,7 @@ bool Ends_With(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Section a: the head, and the guard against a second inclusion.
+// The head: the Makefile's name, and the guard against a second inclusion.
 void Write_Head(const Layout& layout) {
   End_Line();
   Emit("# ");
@@ -80,8 +80,8 @@ void Emit_Fragment_Path(std::string_view fragment) {
   Emit_Line(fragment);
 }
 
-// Section b: whether this Makefile is the one make was started on, and the
-// toolset's prolog when it is.
+// Root detection: whether this Makefile is the one make was started on, and
+// the toolset's prolog when it is.
 void Write_Root_Detection(const Layout& layout) {
   const std::string& P = layout.P;
   Emit_Line("ifeq ($(BASE_DIR),)");
@@ -109,7 +109,7 @@ void Write_Root_Detection(const Layout& layout) {
   End_Line();
 }
 
-// Section c: the Makefiles of the imported projects in clause order, then
+// The includes: the Makefiles of the imported projects in clause order, then
 // that of the extended project.
 void Write_Includes(const Layout& layout) {
   const Namet::Name_Ref directory = PT::Project_Directory(layout.Project);
@@ -144,9 +144,9 @@ void Write_Default_Suffixes() {
   }
 }
 
-// Section d: defaults that later sections or included fragments override.
-// The first two lines are marked: section i leaves them out when no later
-// test reads them.
+// The defaults that the declarations or included fragments override. The
+// first two lines are marked: the source-file lines leave them out when no
+// later test reads them.
 void Write_Defaults(Layout& layout) {
   layout.Source_Files_Mark = Makefile_Writer::Current_Position();
   Emit_Line("src_files.specified:=FALSE");
@@ -168,8 +168,8 @@ void Apply_Default(Static_Value& value, std::string_view default_text) {
   value.Length = int32_t(default_text.size());
 }
 
-// Section f: the project's own declarations, then what they tell about its
-// languages.
+// The declarations: the project's own, translated, then what they tell about
+// its languages.
 void Write_Declarations(Layout& layout) {
   Switches.Reset();
   Reset_Static_Values();
@@ -243,7 +243,8 @@ void Write_Compiler_Part(const Layout& layout, std::string_view file, Source_Kin
   if (kind == Source_Kind::UNKNOWN) Emit_Line("endif");
 }
 
-// Section g: rules for the files that have their own compiler switches.
+// The switches rules: those for the files that have their own compiler
+// switches.
 void Write_Switches_Rules(const Layout& layout) {
   const Compiler_Part c_part{"C_EXT", C_Ext, Source_Kind::C, "CC", false};
   const Compiler_Part cxx_part{"CXX_EXT", Cxx_Ext, Source_Kind::CXX, "CXX", true};
@@ -273,15 +274,15 @@ void Write_Switches_Rules(const Layout& layout) {
   }
 }
 
-// Section h: the search directories.
+// The search directories.
 void Write_Search_Directories(const Layout& layout) {
   Emit_Line("SRC_DIRS:=$(SRC_DIRS) $(" + layout.P + ".src_dirs)");
   Emit_Line("OBJ_DIR:=$(" + layout.P + ".obj_dir)");
   End_Line();
 }
 
-// Section i: the project's source files, unless Source_Files gives them
-// outside every case construction.
+// The source files of the project, unless Source_Files gives them outside
+// every case construction.
 void Write_Source_Files(const Layout& layout) {
   const std::string& P = layout.P;
   if (Source_Files_State == Declaration_State::Declared_Always) {
@@ -319,7 +320,7 @@ void Write_Source_Files(const Layout& layout) {
   End_Line();
 }
 
-// Section j for one language: its sources among the project's files.
+// The sources of one language among the project's files.
 struct Language_Sources {
   std::string_view Language;  // as in LANGUAGES: c or c++
   std::string_view Title;     // C or C++
@@ -352,7 +353,7 @@ void Write_Language_Sources(const Layout& layout, const Language_Sources& langua
   End_Line();
 }
 
-// Section k: the library of the project's C and C++ objects.
+// The library of the project's C and C++ objects.
 void Write_Library(const Layout& layout) {
   if (!layout.May_Have_C && !layout.May_Have_Cxx) return;
   const bool both = layout.May_Have_C && layout.May_Have_Cxx;
@@ -365,7 +366,7 @@ void Write_Library(const Layout& layout) {
   End_Line();
 }
 
-// Section l: the toolset's rules for the Makefile make was started on; an
+// The tail: the toolset's rules for the Makefile make was started on; an
 // included Makefile only adds its project to DEPS_PROJECTS.
 void Write_Tail(const Layout& layout) {
   Emit_Line("ifeq ($(" + layout.P + ".root),True)");
@@ -380,12 +381,13 @@ void Write_Tail(const Layout& layout) {
   End_Line();
 }
 
-void Write_Sections(Layout& layout) {
+// The whole Makefile of a project, part after part.
+void Write_Makefile_Parts(Layout& layout) {
   Write_Head(layout);
   Write_Root_Detection(layout);
   Write_Includes(layout);
   Write_Defaults(layout);
-  Write_External_Section(layout.Project);
+  Write_External_Values(layout.Project);
   End_Line();
   Write_Declarations(layout);
   Write_Switches_Rules(layout);
@@ -495,8 +497,8 @@ void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
 void Write_Makefile_Of(PT::Node_Ref project) {
   Layout layout;
   layout.Project = project;
-  layout.Lower = Lower_Case_Text(Namet::Text_Of(PT::Node_Name(project)));
-  layout.P = Upper_Case_Text(layout.Lower);
+  layout.Lower = Osint::Latin_1_Lower_Text(Namet::Text_Of(PT::Node_Name(project)));
+  layout.P = Osint::Latin_1_Upper_Text(layout.Lower);
   const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
   Source_Files_State = Declaration_State::Not_Declared;
   Source_List_File_State = Declaration_State::Not_Declared;
@@ -509,7 +511,7 @@ void Write_Makefile_Of(PT::Node_Ref project) {
     Console::Put_Text("\"");
     Console::End_Line();
   }
-  Write_Sections(layout);
+  Write_Makefile_Parts(layout);
   Makefile_Writer::Finish_Makefile();
 }
 

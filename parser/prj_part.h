@@ -82,11 +82,17 @@ bool Exception_Was_Raised();
 Prj::Tree::Node_Ref Read_Project_File(std::string_view path_name, bool extended,
                                       Extension_Kind from_extended);
 
-// The canonical path name of the project file named `project_file_name` as
-// seen from `directory`, or "" when none is found: the path the file was
-// found at with its directory resolved physically (symbolic links and ".."
-// as the system follows them), in the host's case.
-std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory);
+// The project file named `project_file_name` as seen from `directory`:
+// its canonical path name, "" when none is found (the path the file was
+// found at with its directory resolved physically, symbolic links and ".."
+// as the system follows them, in the host's case), and whether the file was
+// found where the name, read against `directory` (or on its own when
+// absolute), puts it.
+struct Found_File {
+  std::string Path;
+  bool As_Written = false;
+};
+Found_File Find_Project_File(std::string_view project_file_name, std::string_view directory);
 
 // How the file of a clause was found: for an N_WITH_CLAUSE its with clause,
 // for an N_PROJECT its extends clause. ELSEWHERE for a clause that the
