@@ -112,16 +112,15 @@ void Write_Root_Detection(const Layout& layout) {
 // The includes: the Makefiles of the imported projects in clause order, then
 // that of the extended project.
 void Write_Includes(const Layout& layout) {
-  const Namet::Name_Ref directory = PT::Project_Directory(layout.Project);
   for (PT::Node_Ref clause = PT::Project_First_Import(layout.Project); clause != PT::Empty_Node;
        clause = PT::Import_Next(clause)) {
     Write_Include_Block(PT::Node_String_Value(clause), PT::Referenced_Project(clause),
-                        Prj::Part::Finding_Of(clause), layout.P, directory);
+                        Prj::Part::Finding_Of(clause), layout.P);
   }
   Write_Include_Block(
       PT::Project_Extended_Path(layout.Project),
       PT::Declaration_Extended_Project(PT::Project_Declaration_Node(layout.Project)),
-      Prj::Part::Finding_Of(layout.Project), layout.P, directory);
+      Prj::Part::Finding_Of(layout.Project), layout.P);
 }
 
 // The suffixes and languages this project's files are classified with when
@@ -436,34 +435,29 @@ std::string Make_Text_Of_Directory(std::string_view directory) {
 }
 
 std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
-                                   std::string_view importer_directory,
                                    std::string_view project_directory, std::string_view p) {
-  const std::string own = Make_Text_Of_Directory(project_directory);
-  if (finding != Prj::Part::Clause_Finding::AS_WRITTEN) return own;
+  switch (finding) {
+    case Prj::Part::Clause_Finding::AS_WRITTEN: break;
+    case Prj::Part::Clause_Finding::ELSEWHERE:
+    case Prj::Part::Clause_Finding::REDIRECTED:
+    // An implicit extension: its clause holds the extended project's own
+    // path, which nothing relative to the importer names.
+    case Prj::Part::Clause_Finding::NOT_RECORDED: return Make_Text_Of_Directory(project_directory);
+  }
   const size_t last = path.find_last_of("/\\");
   std::string directory =
       last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
   const bool absolute = Osint::Is_Absolute_Path(directory);
-  // Make reads the directory lexically; through a link it may name another
-  // one than the parser reached.
-  std::string reached = Osint::Lexically_Normal(
-      absolute ? directory : std::string(importer_directory) + '/' + directory);
-  std::string expected(project_directory);
-  Osint::Fold_File_Name_Case(reached);
-  Osint::Fold_File_Name_Case(expected);
-  if (reached != expected) return own;
   if (directory.back() == '/') directory.pop_back();
   if (absolute) return directory.empty() ? "/" : Make_Text_Of_Directory(directory);
   return "$(" + std::string(p) + ".base_dir)/" + Make_Text_Of_Directory(directory);
 }
 
 void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
-                         Prj::Part::Clause_Finding finding, std::string_view p,
-                         Namet::Name_Ref importer_directory) {
+                         Prj::Part::Clause_Finding finding, std::string_view p) {
   if (path == Namet::Null_Name || project == PT::Empty_Node) return;
   Emit("BASE_DIR=");
   Emit_Line(Include_Base_Directory(Namet::Text_Of(path), finding,
-                                   Text_Or_Empty(importer_directory),
                                    Text_Or_Empty(PT::Project_Directory(project)), p));
   Emit("include $(BASE_DIR)");
   Emit_Separator();
