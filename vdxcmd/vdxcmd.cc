@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console.h"
+#include "host_units.h"
 #include "namet.h"
 #include "osint.h"
 #include "raw_io.h"
@@ -124,9 +125,13 @@ bool Is_Program_File(const std::string& name) {
 
 }  // namespace
 
+void Start_Up() {
+  Host_Units::Start_Up();
+  Result.clear();
+}
+
 int Main(std::span<const std::string_view> arguments) {
   const int count = static_cast<int>(arguments.size()) - 1;  // the command word included
-  Result.clear();  // nothing left over from an earlier call
   Require_Or_Usage(count > 0);
   int status = 0;
   for (const Command& command : Commands) {

@@ -9,6 +9,10 @@
 
 namespace Vdxcmd {
 
+// The start-up of vdxcmd, run first: the start-ups of the folders below in
+// program order, then the result emptied.
+void Start_Up();
+
 // Runs the command line (arguments[0] is the program, arguments[1] the
 // command word), writes the result on standard output and returns the exit
 // status. The usage text ends the program itself.
