@@ -27,27 +27,20 @@ inline void Start_Up_Common() {
   Common_Units::Start_Up_Project_Reading();
 }
 
-// The set-up the generator does before it reads names: the character tables
-// of the selected identifier set, then the name table with its 256
-// one-character names.
+// For the tests of the name table itself: the part of the generator's set-up
+// (Common_Units::Set_Up_Names) before the preset names, that is the
+// character tables of the selected identifier set, then the name table with
+// its 256 one-character names.
 inline void Set_Up_Names() {
   Start_Up_Common();
   Char_Sets::Build_Tables();
   Namet::Set_Up();
 }
 
-// What the generator's entry does before it reads a project: the character
-// tables and the name table set up, then the preset names entered.
-inline void Set_Up_Generator_Names() {
-  Char_Sets::Build_Tables();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
-}
-
 // The start-ups, then the names set up as the generator sets them up.
 inline void Set_Up_Preset_Names() {
   Start_Up_Common();
-  Set_Up_Generator_Names();
+  Common_Units::Set_Up_Names();
 }
 
 // A fresh directory under the system's temporary directory, removed with

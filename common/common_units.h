@@ -16,4 +16,9 @@ void Start_Up();
 // carry these units.
 void Start_Up_Project_Reading();
 
+// The names of a run, set up by the generator once it has a project to read
+// (not by the start-up): the character tables of the selected identifier
+// set, the name table with its one-character names, then the preset names.
+void Set_Up_Names();
+
 }  // namespace Common_Units

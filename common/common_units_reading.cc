@@ -1,5 +1,5 @@
 // The units of this folder that only the reading of project files reads,
-// started in dependency order after Start_Up.
+// started in dependency order after Start_Up, and the names a run sets up.
 #include "char_sets.h"
 #include "common_units.h"
 #include "namet.h"
@@ -24,6 +24,12 @@ void Start_Up_Project_Reading() {
   Urealp::Start_Up();
   Urealp::Set_Up();
   Tree_IO::Start_Up_Data();
+}
+
+void Set_Up_Names() {
+  Char_Sets::Build_Tables();
+  Namet::Set_Up();
+  Snames::Enter_Preset_Names();
 }
 
 }  // namespace Common_Units

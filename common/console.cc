@@ -2,11 +2,11 @@
 // error, written with one write per line.
 #include "console.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
+#include "raw_io.h"
 #include "types.h"
 
 namespace Console {
@@ -21,22 +21,6 @@ char Line_Buffer[Max_Line + 2];
 int32_t Column = 1;
 int Descriptor = 1;
 Line_Hook_Procedure Line_Hook = nullptr;
-
-// Writes all of text, going on after interrupted and partial writes; false
-// when the descriptor takes no more.
-bool Write_All(int fd, const char* text, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, text, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    text += written;
-    length -= size_t(written);
-  }
-  return true;
-}
 
 void Switch_To(int fd) {
   if (Line_Hook == nullptr) {
@@ -87,7 +71,7 @@ void Flush_Line() {
     Column = 1;
     return;
   }
-  if (Write_All(Descriptor, Line_Buffer + 1, size_t(length))) {
+  if (Raw_Io::Write_All(Descriptor, std::string_view(Line_Buffer + 1, size_t(length)))) {
     Column = 1;
     return;
   }

@@ -143,14 +143,23 @@ void Put(std::span<char> text, int32_t& position, uint32_t c) {
   text[size_t(position)] = static_cast<char>(static_cast<unsigned char>(c));
 }
 
-void Put_Hex4(std::span<char> text, int32_t& position, uint32_t code) {
+// The low 4 * count bits of code as count upper-case hexadecimal digits.
+std::string Upper_Hex(uint32_t code, int count) {
   constexpr char Digits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    Put(text, position, static_cast<unsigned char>(Digits[(code >> shift) & 0xF]));
-  }
+  std::string text;
+  for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) text += Digits[(code >> shift) & 0xF];
+  return text;
+}
+
+void Put_Hex4(std::span<char> text, int32_t& position, uint32_t code) {
+  for (char digit : Upper_Hex(code, 4)) Put(text, position, static_cast<unsigned char>(digit));
 }
 
 }  // namespace
+
+std::string Bracket_Notation(Types::Char_Code code) {
+  return "[\"" + Upper_Hex(code, code < 256 ? 2 : 4) + "\"]";
+}
 
 Read_Result Read_Wide(std::string_view text, int32_t& position) {
   Reader reader{text, position};
@@ -163,11 +172,7 @@ void Store_Wide(Types::Char_Code code, std::span<char> text, int32_t& position) 
   switch (Options::Wide_Encoding) {
     case Encoding_Method::WC_BRACKETS:
       if (c < 256) return Put(text, position, c);
-      Put(text, position, '[');
-      Put(text, position, '"');
-      Put_Hex4(text, position, c);
-      Put(text, position, '"');
-      Put(text, position, ']');
+      for (char part : Bracket_Notation(c)) Put(text, position, static_cast<unsigned char>(part));
       return;
     case Encoding_Method::WC_HEX_ESCAPE:
       if (c < 256) return Put(text, position, c);

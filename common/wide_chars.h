@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "types.h"
@@ -43,6 +44,11 @@ void Store_Wide(Types::Char_Code code, std::span<char> text, int32_t& position);
 void Pass_Wide(std::string_view text, int32_t& position);
 
 bool Is_Wide_Start(std::string_view text, int32_t position);
+
+// The bracket notation of a character code as a project file writes it:
+// '["', the code in upper-case hexadecimal digits, '"]'; two digits for a
+// code below 256, four (of its low 16 bits) for one above.
+std::string Bracket_Notation(Types::Char_Code code);
 
 constexpr int32_t Longest_Sequence() { return 8; }
 

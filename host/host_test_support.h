@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common_test_support.h"
+#include "common_units.h"
 #include "host_units.h"
 #include "namet.h"
 #include "sinput.h"
@@ -23,7 +24,7 @@ namespace Host_Test_Support {
 inline void Start_Up_Host_Units() {
   Host_Units::Start_Up();
   Host_Units::Start_Up_Project_Reading();
-  Common_Test::Set_Up_Generator_Names();
+  Common_Units::Set_Up_Names();
 }
 
 // The Boolean parameters a system.ads must declare, in the order tests write them.

@@ -80,14 +80,16 @@ void Exit_With_Code(Exit_Code kind) {
 }
 
 void Stop_With_Message(std::string_view s1, std::string_view s2, std::string_view s3) {
+  Put_Error_Line({s1, s2, s3});
+  Exit_With_Code(Exit_Code::E_FATAL);
+}
+
+void Put_Error_Line(std::initializer_list<std::string_view> texts) {
   Console::Use_Error_Stream();
   Put_Tool_Name();
   Console::Put_Text(": ");
-  Console::Put_Text(s1);
-  Console::Put_Text(s2);
-  Console::Put_Text(s3);
+  for (std::string_view text : texts) Console::Put_Text(text);
   Console::End_Line();
-  Exit_With_Code(Exit_Code::E_FATAL);
 }
 
 void Put_Tool_Name() {

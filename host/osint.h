@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,6 +81,10 @@ void Start_Up_Search();
 // name buffer as it was.
 void Put_Tool_Name();
 
+// The one-line error report: the lower-cased command name, ": " and the
+// texts one after another, as one line on standard error.
+void Put_Error_Line(std::initializer_list<std::string_view> texts);
+
 // Puts the simple name of the running command (argument 0 without its
 // directories, version suffix and ".exe") in Namet::Work_Buffer.
 void Load_Command_Name();
@@ -145,6 +150,11 @@ Namet::Name_Ref Enter_Name(std::string_view text);
 // 16#D7#; every other character unchanged.
 char Latin_1_Lower(char c);
 std::string Latin_1_Lower_Text(std::string_view text);
+
+// Upper case, the mirror of Latin_1_Lower: 'a' .. 'z' and 16#E0# .. 16#FE#
+// but 16#F7#; every other character unchanged.
+char Latin_1_Upper(char c);
+std::string Latin_1_Upper_Text(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Search paths, file lookup, whole-file readers, the list of file names given

@@ -118,4 +118,18 @@ std::string Latin_1_Lower_Text(std::string_view text) {
   return lower;
 }
 
+char Latin_1_Upper(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7)) {
+    return static_cast<char>(code - 32);
+  }
+  return c;
+}
+
+std::string Latin_1_Upper_Text(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = Latin_1_Upper(c);
+  return upper;
+}
+
 }  // namespace Osint

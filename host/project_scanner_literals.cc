@@ -14,6 +14,7 @@
 #include "style_checks.h"
 #include "uintp.h"
 #include "urealp.h"
+#include "wide_chars.h"
 
 namespace Project_Scanner {
 
@@ -493,12 +494,7 @@ namespace {
 
 // A code above 255 cannot stand in a name; it is written in the bracket
 // notation in which such a code is written in a literal.
-void Append_Bracketed_Code(Types::Char_Code code) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  Namet::Append_Text("[\"");
-  for (int shift = 12; shift >= 0; shift -= 4) Namet::Append_Char(Hex[(code >> shift) & 0xF]);
-  Namet::Append_Text("\"]");
-}
+void Append_Bracketed_Code(Types::Char_Code code) { Namet::Append_Text(Wide_Chars::Bracket_Notation(code)); }
 
 }  // namespace
 

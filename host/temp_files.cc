@@ -15,6 +15,7 @@
 #include "console.h"
 #include "options.h"
 #include "osint.h"
+#include "raw_io.h"
 
 namespace Temp_Files {
 
@@ -43,16 +44,6 @@ extern "C" void Remove_Temporary_And_Reraise(int signal_number) {
   // The handler ran with SA_RESETHAND: the default action is back, and the
   // signal, held back until the handler returns, then ends the program.
   raise(signal_number);
-}
-
-bool Write_All(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(descriptor, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(size_t(written));
-  }
-  return true;
 }
 
 // Creates a fresh file beside target, published for the handler; its
@@ -141,7 +132,7 @@ Replace_Failure Replace_File(std::string_view target, std::string_view prefix,
   const int descriptor = Create_Temporary(target, prefix, mode);
   if (descriptor < 0) return Replace_Failure::CREATE;
   Replace_Failure failure =
-      Write_All(descriptor, text) ? Replace_Failure::NONE : Replace_Failure::WRITE;
+      Raw_Io::Write_All(descriptor, text) ? Replace_Failure::NONE : Replace_Failure::WRITE;
   int error = errno;
   if (close(descriptor) != 0 && failure == Replace_Failure::NONE) {
     failure = Replace_Failure::WRITE;

@@ -33,10 +33,11 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments);
 // that nothing else handled.
 [[noreturn]] void Stop_Unhandled_Error(std::string_view name, std::string_view message);
 
-// Enters the four names the walk compares against ("ide",
-// "compiler_command", "main_language", "c++"), as the run does once its
-// project tree is loaded.
-void Enter_Compared_Names();
+// Loads the project tree of the main project file `argument` and, when it
+// loaded, enters the four names the walk compares against ("ide",
+// "compiler_command", "main_language", "c++"); gives the root project, 0
+// when the parser found errors. Called after Project_Units::Set_Up_Run.
+Prj::Tree::Node_Ref Load_Root_Project(std::string_view argument);
 
 // Writes the Makefile of Project and, unless -R, first those of every
 // project it imports or extends, each once per run. Project 0 does nothing.
@@ -62,13 +63,6 @@ inline constexpr std::string_view Reserved_Make_Names[] = {
     "DEPS_PROJECT", "EXEC",  "EXEC_DIR",     "KEVAMAKE",    "LANGUAGES", "LD_FLAGS", "LIBS",
     "MAIN",     "OBJ_EXT",   "OBJ_DIR",      "PROJECT_FILE", "SRC_DIRS"};
 static_assert(std::size(Reserved_Make_Names) == 26);
-
-// Letter case by the Latin-1 letter maps: A..Z and 192..222 except 215
-// against a..z and 224..254 except 247; every other character unchanged
-// (lower case is the host layer's Osint::Latin_1_Lower).
-char To_Upper(char c);
-std::string Lower_Case_Text(std::string_view text);
-std::string Upper_Case_Text(std::string_view text);
 
 // Every writer appends to the current line of the Makefile being written;
 // only End_Line and Emit_Line end it.
@@ -170,7 +164,7 @@ int32_t External_Number(Prj::Tree::Node_Ref external_value);
 // Numbers the external values of the project's items and writes the block
 // that sets each one's make variable; nothing when there are none. Called
 // and returns at a line start.
-void Write_External_Section(Prj::Tree::Node_Ref project);
+void Write_External_Values(Prj::Tree::Node_Ref project);
 
 }  // namespace Bld
 

@@ -11,7 +11,6 @@
 
 #include "bld.h"
 #include "bld_internal.h"
-#include "char_sets.h"
 #include "console.h"
 #include "erroutc.h"
 #include "errutil.h"
@@ -19,10 +18,9 @@
 #include "namet.h"
 #include "options.h"
 #include "osint.h"
-#include "prj.h"
 #include "prj_com.h"
 #include "prj_part.h"
-#include "snames.h"
+#include "project_units.h"
 #include "tool_version.h"
 
 namespace Bld {
@@ -35,15 +33,7 @@ Prj::Tree::Node_Ref Root_Project = Prj::Tree::Empty_Node;
 // An error that nothing else handled ends the run with status 1 and a
 // report that names it.
 void Stop_Unhandled_Error(std::string_view name, std::string_view message) {
-  Console::Use_Error_Stream();
-  Osint::Put_Tool_Name();
-  Console::Put_Text(": unhandled error ");
-  Console::Put_Text(name);
-  if (!message.empty()) {
-    Console::Put_Text(": ");
-    Console::Put_Text(message);
-  }
-  Console::End_Line();
+  Osint::Put_Error_Line({"unhandled error ", name, message.empty() ? "" : ": ", message});
   Osint::Exit_With_Code(Osint::Exit_Code::E_NO_COMPILE);
 }
 
@@ -62,12 +52,7 @@ constexpr std::string_view Usage_Lines[] = {
 // A switch letter outside the set ends the run with status 1 and a report
 // that names the argument as typed and the error.
 [[noreturn]] void Stop_Invalid_Switch(std::string_view argument) {
-  Console::Use_Error_Stream();
-  Osint::Put_Tool_Name();
-  Console::Put_Text(": invalid switch \"");
-  Console::Put_Text(argument);
-  Console::Put_Text("\" (INVALID_SWITCH); -h lists the switches");
-  Console::End_Line();
+  Osint::Put_Error_Line({"invalid switch \"", argument, "\" (INVALID_SWITCH); -h lists the switches"});
   Osint::Exit_With_Code(Osint::Exit_Code::E_NO_COMPILE);
 }
 
@@ -190,11 +175,14 @@ void Start_Walk(Prj::Tree::Node_Ref project) {
   Write_Project_Makefile(project);
 }
 
-void Enter_Compared_Names() {
+Prj::Tree::Node_Ref Load_Root_Project(std::string_view argument) {
+  const Prj::Tree::Node_Ref root = Prj::Part::Load_Project_Tree(argument, false, nullptr, false);
+  if (root == Prj::Tree::Empty_Node) return root;
   Ide_Name = Osint::Enter_Name("ide");
   Compiler_Command_Name = Osint::Enter_Name("compiler_command");
   Main_Language_Name = Osint::Enter_Name("main_language");
   Cpp_Name = Osint::Enter_Name("c++");
+  return root;
 }
 
 void Generate_Makefiles(const std::vector<std::string_view>& arguments) {
@@ -204,13 +192,9 @@ void Generate_Makefiles(const std::vector<std::string_view>& arguments) {
     Show_Usage();
     return;
   }
-  Char_Sets::Build_Tables();
-  Namet::Set_Up();
-  Snames::Enter_Preset_Names();
-  Prj::Initialize_Project_Data();
-  Root_Project = Prj::Part::Load_Project_Tree(Main_Project_Argument, false, nullptr, false);
+  Project_Units::Set_Up_Run();
+  Root_Project = Load_Root_Project(Main_Project_Argument);
   if (Root_Project == Prj::Tree::Empty_Node) Stop_After_Parsing();
-  Enter_Compared_Names();
   Start_Walk(Root_Project);
   if (Erroutc::Errors_Were_Reported()) Stop_After_Walk();
 }

@@ -8,6 +8,7 @@
 #include "errutil.h"
 #include "makefile_writer.h"
 #include "namet.h"
+#include "osint.h"
 #include "prj_tree.h"
 #include "snames.h"
 #include "types.h"
@@ -45,7 +46,7 @@ void Start_Up_Expressions() {
 
 bool Same_Name_Ignoring_Case(Namet::Name_Ref left, Namet::Name_Ref right) {
   if (left == right) return true;
-  return Lower_Case_Text(Text_Or_Empty(left)) == Lower_Case_Text(Text_Or_Empty(right));
+  return Osint::Latin_1_Lower_Text(Text_Or_Empty(left)) == Osint::Latin_1_Lower_Text(Text_Or_Empty(right));
 }
 
 Make_Scope Reference_Scope(PT::Node_Ref project, PT::Node_Ref reference) {
@@ -348,7 +349,7 @@ void Write_Case_Block(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Re
   Last_Case_Number++;
   Case_Block block{project, package,
                    Variable_Make_Name(variable_project, variable_package, variable_name),
-                   Upper_Case_Text(Namet::Text_Of(PT::Node_Name(project))) + ".case."};
+                   Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(project))) + ".case."};
   Line_Position start = Makefile_Writer::Current_Position();
   End_Line();
   Emit("# case ");

@@ -6,6 +6,7 @@
 #include "bld.h"
 #include "bld_internal.h"
 #include "namet.h"
+#include "osint.h"
 #include "prj_tree.h"
 #include "table.h"
 
@@ -153,8 +154,8 @@ int32_t External_Number(PT::Node_Ref external_value) {
   return 0;
 }
 
-void Write_External_Section(PT::Node_Ref project) {
-  External_Walk walk{project, Upper_Case_Text(Namet::Text_Of(PT::Node_Name(project)))};
+void Write_External_Values(PT::Node_Ref project) {
+  External_Walk walk{project, Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(project)))};
   Find_Externals_In_Items(walk, PT::First_Item(PT::Project_Declaration_Node(project)));
   if (walk.First) return;
   Emit_Line("# end of external references");

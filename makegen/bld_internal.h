@@ -189,22 +189,19 @@ std::string Make_Text_Of_Directory(std::string_view directory);
 
 // The text of BASE_DIR for the Makefile of a project whose directory is
 // Project_Directory, imported or extended through a clause of path Path
-// (as written) found as Finding says, by the project whose directory is
-// Importer_Directory and whose make prefix is P. When the clause's
-// directory part, read as make reads it, names the project's directory:
-// that part below $(P.base_dir), or as it stands when absolute (one
-// trailing '/' dropped). Otherwise the project's own directory. Either
-// directory text is in the form of Make_Text_Of_Directory.
+// (as written) found as Finding says, by the project whose make prefix is
+// P. A clause found AS_WRITTEN names the project's directory by its
+// directory part: that part below $(P.base_dir), or as it stands when
+// absolute (one trailing '/' dropped). Any other finding gives the
+// project's own directory. Either directory text is in the form of
+// Make_Text_Of_Directory.
 std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
-                                   std::string_view importer_directory,
                                    std::string_view project_directory, std::string_view p);
 
 // Writes the lines that include the Makefile of Project, imported or
 // extended through Path (as written in the clause; Null_Name: no clause)
-// found as Finding says, by the project whose directory is
-// Importer_Directory and whose make prefix is P.
+// found as Finding says, by the project whose make prefix is P.
 void Write_Include_Block(Namet::Name_Ref path, Prj::Tree::Node_Ref project,
-                         Prj::Part::Clause_Finding finding, std::string_view p,
-                         Namet::Name_Ref importer_directory);
+                         Prj::Part::Clause_Finding finding, std::string_view p);
 
 }  // namespace Bld

@@ -7,6 +7,7 @@
 #include "bld_internal.h"
 #include "makefile_writer.h"
 #include "namet.h"
+#include "osint.h"
 #include "prj_tree.h"
 #include "snames.h"
 
@@ -69,7 +70,7 @@ struct Attribute_Clause {
 // by vdxcmd when make reads it.
 void Emit_Lower_Value(const Attribute_Clause& clause) {
   if (Last_Value_Status == Value_Status::STATIC_STRING) {
-    Emit(Lower_Case_Text(Static_Text.View()));
+    Emit(Osint::Latin_1_Lower_Text(Static_Text.View()));
     return;
   }
   Emit("$(shell vdxcmd to_lower ");
@@ -111,7 +112,7 @@ void Record_Languages() {
     return;
   }
   if (!Languages.Is_Static) return;
-  std::string lower = Lower_Case_Text(Static_Text.View());
+  std::string lower = Osint::Latin_1_Lower_Text(Static_Text.View());
   lower.copy(Static_Text.Text.data(), lower.size());
   if (Languages.Length == 0) {
     std::string text = " " + lower + " ";
@@ -264,7 +265,7 @@ bool Write_Attribute_Of_Use(const Attribute_Clause& clause) {
       Current_Switches_Kind != Source_Kind::C && Current_Switches_Kind != Source_Kind::CXX) {
     return false;
   }
-  std::string project_name = Upper_Case_Text(Namet::Text_Of(PT::Node_Name(clause.Project)));
+  std::string project_name = Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(clause.Project)));
   if (clause.Package == Namet::Null_Name) return Write_Project_Attribute(clause, project_name);
   if (clause.Package == Snames::Name_Compiler) return Write_Compiler_Attribute(clause);
   if (clause.Package == Ide_Name) return Write_Ide_Attribute(clause);
@@ -301,7 +302,7 @@ void Translate_Attribute(PT::Node_Ref project, Namet::Name_Ref package, bool in_
                           ""};
   if (clause.Index != Namet::Null_Name) clause.Lower_Index = Lower_Case_Name(clause.Index);
   clause.Make_Name = Attribute_Make_Name(project, package, clause.Attribute, clause.Index);
-  clause.Base_Dir = Upper_Case_Text(Namet::Text_Of(PT::Node_Name(project))) + ".base_dir";
+  clause.Base_Dir = Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(project))) + ".base_dir";
   Record_Permission(clause);
   // A clause that copies a whole array from another project has no value of
   // its own to write.

@@ -54,7 +54,7 @@ bool Ends_With(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Section a: the head, and the guard against a second inclusion.
+// The head: the Makefile's name, and the guard against a second inclusion.
 void Write_Head(const Layout& layout) {
   End_Line();
   Emit("# ");
@@ -80,8 +80,8 @@ void Emit_Fragment_Path(std::string_view fragment) {
   Emit_Line(fragment);
 }
 
-// Section b: whether this Makefile is the one make was started on, and the
-// toolset's prolog when it is.
+// Root detection: whether this Makefile is the one make was started on, and
+// the toolset's prolog when it is.
 void Write_Root_Detection(const Layout& layout) {
   const std::string& P = layout.P;
   Emit_Line("ifeq ($(BASE_DIR),)");
@@ -109,19 +109,18 @@ void Write_Root_Detection(const Layout& layout) {
   End_Line();
 }
 
-// Section c: the Makefiles of the imported projects in clause order, then
+// The includes: the Makefiles of the imported projects in clause order, then
 // that of the extended project.
 void Write_Includes(const Layout& layout) {
-  const Namet::Name_Ref directory = PT::Project_Directory(layout.Project);
   for (PT::Node_Ref clause = PT::Project_First_Import(layout.Project); clause != PT::Empty_Node;
        clause = PT::Import_Next(clause)) {
     Write_Include_Block(PT::Node_String_Value(clause), PT::Referenced_Project(clause),
-                        Prj::Part::Finding_Of(clause), layout.P, directory);
+                        Prj::Part::Finding_Of(clause), layout.P);
   }
   Write_Include_Block(
       PT::Project_Extended_Path(layout.Project),
       PT::Declaration_Extended_Project(PT::Project_Declaration_Node(layout.Project)),
-      Prj::Part::Finding_Of(layout.Project), layout.P, directory);
+      Prj::Part::Finding_Of(layout.Project), layout.P);
 }
 
 // The suffixes and languages this project's files are classified with when
@@ -144,9 +143,9 @@ void Write_Default_Suffixes() {
   }
 }
 
-// Section d: defaults that later sections or included fragments override.
-// The first two lines are marked: section i leaves them out when no later
-// test reads them.
+// The defaults that the declarations or included fragments override. The
+// first two lines are marked: the source-file lines leave them out when no
+// later test reads them.
 void Write_Defaults(Layout& layout) {
   layout.Source_Files_Mark = Makefile_Writer::Current_Position();
   Emit_Line("src_files.specified:=FALSE");
@@ -168,8 +167,8 @@ void Apply_Default(Static_Value& value, std::string_view default_text) {
   value.Length = int32_t(default_text.size());
 }
 
-// Section f: the project's own declarations, then what they tell about its
-// languages.
+// The declarations: the project's own, translated, then what they tell about
+// its languages.
 void Write_Declarations(Layout& layout) {
   Switches.Reset();
   Reset_Static_Values();
@@ -243,7 +242,8 @@ void Write_Compiler_Part(const Layout& layout, std::string_view file, Source_Kin
   if (kind == Source_Kind::UNKNOWN) Emit_Line("endif");
 }
 
-// Section g: rules for the files that have their own compiler switches.
+// The switches rules: those for the files that have their own compiler
+// switches.
 void Write_Switches_Rules(const Layout& layout) {
   const Compiler_Part c_part{"C_EXT", C_Ext, Source_Kind::C, "CC", false};
   const Compiler_Part cxx_part{"CXX_EXT", Cxx_Ext, Source_Kind::CXX, "CXX", true};
@@ -273,15 +273,15 @@ void Write_Switches_Rules(const Layout& layout) {
   }
 }
 
-// Section h: the search directories.
+// The search directories.
 void Write_Search_Directories(const Layout& layout) {
   Emit_Line("SRC_DIRS:=$(SRC_DIRS) $(" + layout.P + ".src_dirs)");
   Emit_Line("OBJ_DIR:=$(" + layout.P + ".obj_dir)");
   End_Line();
 }
 
-// Section i: the project's source files, unless Source_Files gives them
-// outside every case construction.
+// The source files of the project, unless Source_Files gives them outside
+// every case construction.
 void Write_Source_Files(const Layout& layout) {
   const std::string& P = layout.P;
   if (Source_Files_State == Declaration_State::Declared_Always) {
@@ -319,7 +319,7 @@ void Write_Source_Files(const Layout& layout) {
   End_Line();
 }
 
-// Section j for one language: its sources among the project's files.
+// The sources of one language among the project's files.
 struct Language_Sources {
   std::string_view Language;  // as in LANGUAGES: c or c++
   std::string_view Title;     // C or C++
@@ -352,7 +352,7 @@ void Write_Language_Sources(const Layout& layout, const Language_Sources& langua
   End_Line();
 }
 
-// Section k: the library of the project's C and C++ objects.
+// The library of the project's C and C++ objects.
 void Write_Library(const Layout& layout) {
   if (!layout.May_Have_C && !layout.May_Have_Cxx) return;
   const bool both = layout.May_Have_C && layout.May_Have_Cxx;
@@ -365,7 +365,7 @@ void Write_Library(const Layout& layout) {
   End_Line();
 }
 
-// Section l: the toolset's rules for the Makefile make was started on; an
+// The tail: the toolset's rules for the Makefile make was started on; an
 // included Makefile only adds its project to DEPS_PROJECTS.
 void Write_Tail(const Layout& layout) {
   Emit_Line("ifeq ($(" + layout.P + ".root),True)");
@@ -380,12 +380,13 @@ void Write_Tail(const Layout& layout) {
   End_Line();
 }
 
-void Write_Sections(Layout& layout) {
+// The whole Makefile of a project, part after part.
+void Write_Makefile_Parts(Layout& layout) {
   Write_Head(layout);
   Write_Root_Detection(layout);
   Write_Includes(layout);
   Write_Defaults(layout);
-  Write_External_Section(layout.Project);
+  Write_External_Values(layout.Project);
   End_Line();
   Write_Declarations(layout);
   Write_Switches_Rules(layout);
@@ -434,34 +435,29 @@ std::string Make_Text_Of_Directory(std::string_view directory) {
 }
 
 std::string Include_Base_Directory(std::string_view path, Prj::Part::Clause_Finding finding,
-                                   std::string_view importer_directory,
                                    std::string_view project_directory, std::string_view p) {
-  const std::string own = Make_Text_Of_Directory(project_directory);
-  if (finding != Prj::Part::Clause_Finding::AS_WRITTEN) return own;
+  switch (finding) {
+    case Prj::Part::Clause_Finding::AS_WRITTEN: break;
+    case Prj::Part::Clause_Finding::ELSEWHERE:
+    case Prj::Part::Clause_Finding::REDIRECTED:
+    // An implicit extension: its clause holds the extended project's own
+    // path, which nothing relative to the importer names.
+    case Prj::Part::Clause_Finding::NOT_RECORDED: return Make_Text_Of_Directory(project_directory);
+  }
   const size_t last = path.find_last_of("/\\");
   std::string directory =
       last == std::string_view::npos ? "./" : std::string(path.substr(0, last + 1));
   const bool absolute = Osint::Is_Absolute_Path(directory);
-  // Make reads the directory lexically; through a link it may name another
-  // one than the parser reached.
-  std::string reached = Osint::Lexically_Normal(
-      absolute ? directory : std::string(importer_directory) + '/' + directory);
-  std::string expected(project_directory);
-  Osint::Fold_File_Name_Case(reached);
-  Osint::Fold_File_Name_Case(expected);
-  if (reached != expected) return own;
   if (directory.back() == '/') directory.pop_back();
   if (absolute) return directory.empty() ? "/" : Make_Text_Of_Directory(directory);
   return "$(" + std::string(p) + ".base_dir)/" + Make_Text_Of_Directory(directory);
 }
 
 void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
-                         Prj::Part::Clause_Finding finding, std::string_view p,
-                         Namet::Name_Ref importer_directory) {
+                         Prj::Part::Clause_Finding finding, std::string_view p) {
   if (path == Namet::Null_Name || project == PT::Empty_Node) return;
   Emit("BASE_DIR=");
   Emit_Line(Include_Base_Directory(Namet::Text_Of(path), finding,
-                                   Text_Or_Empty(importer_directory),
                                    Text_Or_Empty(PT::Project_Directory(project)), p));
   Emit("include $(BASE_DIR)");
   Emit_Separator();
@@ -495,8 +491,8 @@ void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
 void Write_Makefile_Of(PT::Node_Ref project) {
   Layout layout;
   layout.Project = project;
-  layout.Lower = Lower_Case_Text(Namet::Text_Of(PT::Node_Name(project)));
-  layout.P = Upper_Case_Text(layout.Lower);
+  layout.Lower = Osint::Latin_1_Lower_Text(Namet::Text_Of(PT::Node_Name(project)));
+  layout.P = Osint::Latin_1_Upper_Text(layout.Lower);
   const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
   Source_Files_State = Declaration_State::Not_Declared;
   Source_List_File_State = Declaration_State::Not_Declared;
@@ -509,7 +505,7 @@ void Write_Makefile_Of(PT::Node_Ref project) {
     Console::Put_Text("\"");
     Console::End_Line();
   }
-  Write_Sections(layout);
+  Write_Makefile_Parts(layout);
   Makefile_Writer::Finish_Makefile();
 }
 

@@ -19,49 +19,46 @@ using Makegen_Test_Support::Write_File;
 namespace PT = Prj::Tree;
 
 // The base directory an include block hands to the included Makefile,
-// from the clause as written, how the parser found its file, and the
-// directories of the importer and of the project.
+// from the clause as written, how the parser found its file (with or
+// extends clause alike) and the project's directory.
 TEST(BldIncludeBaseDirectory, FollowsWhereTheParserFoundTheFile) {
   using Prj::Part::Clause_Finding;
   struct Case {
     std::string_view clause;
     Clause_Finding finding;
-    std::string_view importer, project, base_dir;
+    std::string_view project, base_dir;
   };
   constexpr Case Cases[] = {
       // Named by the clause beside the importer: below the importer's base
       // directory, so the tree may move.
-      {"lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app", "$(APP.base_dir)/."},
-      {"lib.vdx", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app", "$(APP.base_dir)/."},
-      {"../lib/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/lib", "$(APP.base_dir)/../lib"},
-      {"./sub/", Clause_Finding::AS_WRITTEN, "/w/app", "/w/app/sub", "$(APP.base_dir)/./sub"},
-      {"lib", Clause_Finding::AS_WRITTEN, "/", "/", "$(APP.base_dir)/."},
+      {"lib", Clause_Finding::AS_WRITTEN, "/w/app", "$(APP.base_dir)/."},
+      {"lib.vdx", Clause_Finding::AS_WRITTEN, "/w/app", "$(APP.base_dir)/."},
+      {"../lib/lib", Clause_Finding::AS_WRITTEN, "/w/lib", "$(APP.base_dir)/../lib"},
+      {"./sub/", Clause_Finding::AS_WRITTEN, "/w/app/sub", "$(APP.base_dir)/./sub"},
+      {"lib", Clause_Finding::AS_WRITTEN, "/", "$(APP.base_dir)/."},
       // An absolute clause stands alone, the root included.
-      {"/abs/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/abs", "/abs"},
-      {"/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/", "/"},
-      {"c:/libs/x.vdx", Clause_Finding::AS_WRITTEN, "c:/w", "c:/libs", "c:/libs"},
-      // The clause's directory read lexically is not where the parser
-      // found the file (a link on the way): the project's own directory.
-      {"../../w/lib2/lib", Clause_Finding::AS_WRITTEN, "/real/app", "/real/lib", "/real/lib"},
-      {"/abs/link/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/real", "/real"},
-      // Found along the project search path, or standing for another
-      // project: nothing relative to the importer names it.
-      {"lib", Clause_Finding::ELSEWHERE, "/w/app", "/repo", "/repo"},
-      {"other/lib", Clause_Finding::ELSEWHERE, "/w/app", "/repo", "/repo"},
-      {"lib", Clause_Finding::ELSEWHERE, "/w/app", "/", "/"},
-      {"base", Clause_Finding::REDIRECTED, "/w/app", "/w/app", "/w/app"},
-      {"../base/base", Clause_Finding::REDIRECTED, "/w/app", "/w/ext", "/w/ext"},
-      // Every directory text is written for make to read back as it is; the
-      // comparison is of the names themselves.
-      {"../we$ird/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/w/we$ird",
-       "$(APP.base_dir)/../we$$ird"},
-      {"/r#1/$(x)/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/r#1/$(x)", "/r\\#1/$$(x)"},
-      {"vendor/lib/lib", Clause_Finding::AS_WRITTEN, "/w/app", "/v#2/lib", "/v\\#2/lib"},
-      {"ext", Clause_Finding::ELSEWHERE, "/w/app", "/w/rel$1/ext", "/w/rel$$1/ext"},
+      {"/abs/lib", Clause_Finding::AS_WRITTEN, "/abs", "/abs"},
+      {"/lib", Clause_Finding::AS_WRITTEN, "/", "/"},
+      {"c:/libs/x.vdx", Clause_Finding::AS_WRITTEN, "c:/libs", "c:/libs"},
+      // Found along the project search path or through a link, standing for
+      // another project, or an implicit extension: nothing relative to the
+      // importer names it.
+      {"lib", Clause_Finding::ELSEWHERE, "/repo", "/repo"},
+      {"other/lib", Clause_Finding::ELSEWHERE, "/repo", "/repo"},
+      {"lib", Clause_Finding::ELSEWHERE, "/", "/"},
+      {"../../w/lib2/lib", Clause_Finding::ELSEWHERE, "/real/lib", "/real/lib"},
+      {"base", Clause_Finding::REDIRECTED, "/w/app", "/w/app"},
+      {"../base/base", Clause_Finding::REDIRECTED, "/w/ext", "/w/ext"},
+      {"/w/base/base.vdx", Clause_Finding::NOT_RECORDED, "/w/base", "/w/base"},
+      // Every directory text is written for make to read back as it is.
+      {"../we$ird/lib", Clause_Finding::AS_WRITTEN, "/w/we$ird", "$(APP.base_dir)/../we$$ird"},
+      {"/r#1/$(x)/lib", Clause_Finding::AS_WRITTEN, "/r#1/$(x)", "/r\\#1/$$(x)"},
+      {"vendor/lib/lib", Clause_Finding::ELSEWHERE, "/v#2/lib", "/v\\#2/lib"},
+      {"ext", Clause_Finding::ELSEWHERE, "/w/rel$1/ext", "/w/rel$$1/ext"},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.clause);
-    EXPECT_EQ(c.base_dir, Bld::Include_Base_Directory(c.clause, c.finding, c.importer, c.project, "APP"));
+    EXPECT_EQ(c.base_dir, Bld::Include_Base_Directory(c.clause, c.finding, c.project, "APP"));
   }
 }
 
@@ -173,8 +170,7 @@ class BldIncludeBlock : public testing::Test {
     const Namet::Name_Ref path =
         clause_path.empty() ? Namet::Null_Name : Name_Of(clause_path);
     return Makegen_Test_Support::Make_Text_Of(dir, [&] {
-      Bld::Write_Include_Block(path, project, Prj::Part::Clause_Finding::AS_WRITTEN, "APP",
-                               Name_Of(dir / "app"));
+      Bld::Write_Include_Block(path, project, Prj::Part::Clause_Finding::AS_WRITTEN, "APP");
     });
   }
 

@@ -62,7 +62,7 @@ std::string Mixed_Case_Text(std::string_view text) {
   std::string mixed(text);
   bool word_start = true;
   for (char& c : mixed) {
-    c = word_start ? To_Upper(c) : Osint::Latin_1_Lower(c);
+    c = word_start ? Osint::Latin_1_Upper(c) : Osint::Latin_1_Lower(c);
     word_start = c == '_';
   }
   return mixed;
@@ -115,27 +115,8 @@ void Start_Up_Translation() {
   Start_Up_Externals();
 }
 
-// ---------------------------------------------------------------------------
-// Letter case
-
-char To_Upper(char c) {
-  unsigned char code = static_cast<unsigned char>(c);
-  if ((code >= 'a' && code <= 'z') || (code >= 224 && code <= 254 && code != 247)) {
-    return static_cast<char>(code - 32);
-  }
-  return c;
-}
-
-std::string Lower_Case_Text(std::string_view text) { return Osint::Latin_1_Lower_Text(text); }
-
-std::string Upper_Case_Text(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = To_Upper(c);
-  return upper;
-}
-
 Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name) {
-  return Osint::Enter_Name(Lower_Case_Text(Namet::Text_Of(name)));
+  return Osint::Enter_Name(Osint::Latin_1_Lower_Text(Namet::Text_Of(name)));
 }
 
 // ---------------------------------------------------------------------------
@@ -163,7 +144,7 @@ void Emit_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Namet::View_Of(
 
 void Emit_Lower_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Lower); }
 
-void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, To_Upper); }
+void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Upper); }
 
 void Emit_Mixed_Name(Namet::Name_Ref n) {
   Makefile_Writer::Append_Text(Mixed_Case_Text(Namet::Text_Of(n)));
@@ -178,7 +159,7 @@ namespace {
 // The make form of a language name: upper case, with C++ as CXX.
 void Append_Language_Text(std::string& name, Namet::Name_Ref n) {
   size_t start = name.size();
-  Append_Mapped(name, Namet::View_Of(n), To_Upper);
+  Append_Mapped(name, Namet::View_Of(n), Osint::Latin_1_Upper);
   if (std::string_view(name).substr(start) == "C++") name.replace(start, 3, "CXX");
 }
 
@@ -192,7 +173,7 @@ std::string Language_Text(Namet::Name_Ref n) {
 std::string Scope_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package) {
   std::string name;
   name.reserve(64);
-  Append_Mapped(name, Namet::View_Of(Prj::Tree::Node_Name(project)), To_Upper);
+  Append_Mapped(name, Namet::View_Of(Prj::Tree::Node_Name(project)), Osint::Latin_1_Upper);
   if (package != Namet::Null_Name) {
     name += '.';
     Append_Mapped(name, Namet::View_Of(package), Osint::Latin_1_Lower);
@@ -212,7 +193,7 @@ std::string Variable_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref pack
                                Namet::Name_Ref variable) {
   std::string name = Scope_Make_Name(project, package);
   name += '.';
-  Append_Mapped(name, Namet::View_Of(variable), To_Upper);
+  Append_Mapped(name, Namet::View_Of(variable), Osint::Latin_1_Upper);
   return name;
 }
 

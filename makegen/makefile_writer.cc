@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "osint.h"
+#include "wide_chars.h"
 #include "temp_files.h"
 
 namespace Makefile_Writer {
@@ -63,12 +64,6 @@ void Put_System_Message(int error) {
 
 bool Is_Control_Code(unsigned char code) { return code < 32 || code == 127; }
 
-// A control character in the bracket notation of the project files.
-std::string Bracket_Code(unsigned char code) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  return std::string("[\"") + Hex[code >> 4] + Hex[code & 0xF] + "\"]";
-}
-
 // What a line would hold in place of its control character: the three that
 // end a line by their names, every other one by its code.
 std::string Control_Character_Text(unsigned char code) {
@@ -76,7 +71,7 @@ std::string Control_Character_Text(unsigned char code) {
     case '\n': return "a line feed";
     case '\r': return "a carriage return";
     case '\0': return "a NUL character";
-    default: return "a control character " + Bracket_Code(code);
+    default: return "a control character " + Wide_Chars::Bracket_Notation(code);
   }
 }
 
@@ -190,7 +185,7 @@ std::string Visible_Text(std::string_view text) {
   for (char c : text) {
     const unsigned char code = static_cast<unsigned char>(c);
     if (Is_Control_Code(code)) {
-      shown += Bracket_Code(code);
+      shown += Wide_Chars::Bracket_Notation(code);
     } else {
       shown += c;
     }

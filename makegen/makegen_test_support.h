@@ -24,20 +24,18 @@
 #include "prj_tree.h"
 #include "common_test_support.h"
 #include "prj.h"
+#include "project_units.h"
 
 namespace Makegen_Test_Support {
 
 inline Namet::Name_Ref Name_Of(std::string_view text) { return Common_Test::Name(text); }
 
-// The whole start-up of vdx2make up to its walk: every unit started, the
-// names set up and the project model initialised as the generator's entry
-// does, and the names the generator compares against entered.
+// The start-up of vdx2make up to its load: every unit started, then the
+// run's set-up as the generator's entry does it.
 inline void Start_Up_Generator() {
   Makegen_Units::Start_Up();
-  Common_Test::Set_Up_Generator_Names();
-  Prj::Initialize_Project_Data();
+  Project_Units::Set_Up_Run();
   Osint::Set_Command_Argument("vdx2make");
-  Bld::Enter_Compared_Names();
 }
 
 using Common_Test::Scratch_Directory;
@@ -77,10 +75,9 @@ std::string Make_Text_Of(const Scratch_Directory& dir, Writer write) {
   return File_Text(dir / "Makefile.out");
 }
 
-// Loads the project file; the root project, or 0 after errors.
-inline Prj::Tree::Node_Ref Load_Project(const std::string& path) {
-  return Prj::Part::Load_Project_Tree(path, false, nullptr, false);
-}
+// Loads the project file as the generator's entry does, the names the walk
+// compares against entered after it; the root project, or 0 after errors.
+inline Prj::Tree::Node_Ref Load_Project(const std::string& path) { return Bld::Load_Root_Project(path); }
 
 // What a project's Makefile holds between its defaults and its search
 // directories: the external values, then the translated items.
@@ -89,7 +86,7 @@ inline void Write_Declarations(Prj::Tree::Node_Ref project) {
   Bld::Reset_Static_Values();
   Bld::Source_Files_State = Bld::Declaration_State::Not_Declared;
   Bld::Source_List_File_State = Bld::Declaration_State::Not_Declared;
-  Bld::Write_External_Section(project);
+  Bld::Write_External_Values(project);
   Bld::Translate_Items(project, Namet::Null_Name, false,
                        Prj::Tree::First_Item(Prj::Tree::Project_Declaration_Node(project)));
 }

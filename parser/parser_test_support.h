@@ -20,6 +20,7 @@
 #include "prj.h"
 #include "prj_part.h"
 #include "prj_tree.h"
+#include "project_units.h"
 
 namespace Parser_Test_Support {
 
@@ -28,8 +29,7 @@ namespace Parser_Test_Support {
 // generator's entry does.
 inline void Start_Up_Parser_Units() {
   Parser_Units::Start_Up();
-  Common_Test::Set_Up_Generator_Names();
-  Prj::Initialize_Project_Data();
+  Project_Units::Set_Up_Run();
 }
 
 // A project file and every line the loader prints when it loads it.

@@ -197,7 +197,7 @@ Node_Ref Load(std::string_view project_file_name, bool always_list, bool keep_co
     Console::Put_Text(Search_Path());
     Console::Put_Text_Line("\"");
   }
-  const std::string path = Project_Path_Name_Of(project_file_name, current_directory);
+  const std::string path = Find_Project_File(project_file_name, current_directory).Path;
   Errutil::Reset_Messages();
   Project_Scanner::Set_Line_End_Tokens(keep_comments);
   Project_Scanner::Set_Comment_Tokens(keep_comments);

@@ -22,11 +22,17 @@ enum class Extension_Kind : uint8_t { NONE, EXTENDING_SIMPLE, EXTENDING_ALL };
 
 // How the file of a with or extends clause was found:
 // - AS_WRITTEN: the clause's path names it, read against the importing
-//   project's directory (or on its own when absolute);
-// - ELSEWHERE: along the project search path;
+//   project's directory (or on its own when absolute), and the path's
+//   directory part, read lexically as make reads it, names the directory of
+//   the project reached;
+// - ELSEWHERE: along the project search path, or through a directory part
+//   that names another directory when read lexically (a link or ".." on the
+//   way);
 // - REDIRECTED: the clause refers to the project that extends its file,
-//   not to the file's own project.
-enum class Clause_Finding : uint8_t { AS_WRITTEN, ELSEWHERE, REDIRECTED };
+//   not to the file's own project;
+// - NOT_RECORDED: no clause of a file led there (the implicit extensions,
+//   whose clause the parser makes itself).
+enum class Clause_Finding : uint8_t { AS_WRITTEN, ELSEWHERE, REDIRECTED, NOT_RECORDED };
 
 // One string literal of a context clause, waiting to be resolved.
 struct Import_Entry {
@@ -82,14 +88,20 @@ bool Exception_Was_Raised();
 Prj::Tree::Node_Ref Read_Project_File(std::string_view path_name, bool extended,
                                       Extension_Kind from_extended);
 
-// The canonical path name of the project file named `project_file_name` as
-// seen from `directory`, or "" when none is found: the path the file was
-// found at with its directory resolved physically (symbolic links and ".."
-// as the system follows them), in the host's case.
-std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory);
+// The project file named `project_file_name` as seen from `directory`:
+// its canonical path name, "" when none is found (the path the file was
+// found at with its directory resolved physically, symbolic links and ".."
+// as the system follows them, in the host's case), and whether the file was
+// found where the name, read against `directory` (or on its own when
+// absolute), puts it.
+struct Found_File {
+  std::string Path;
+  bool As_Written = false;
+};
+Found_File Find_Project_File(std::string_view project_file_name, std::string_view directory);
 
 // How the file of a clause was found: for an N_WITH_CLAUSE its with clause,
-// for an N_PROJECT its extends clause. ELSEWHERE for a clause that the
+// for an N_PROJECT its extends clause. NOT_RECORDED for a clause that the
 // parser did not resolve from a file (the implicit extensions).
 Clause_Finding Finding_Of(Prj::Tree::Node_Ref clause);
 

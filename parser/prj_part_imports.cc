@@ -92,8 +92,32 @@ void Record_Finding(Node_Ref clause, Clause_Finding finding) {
 
 Clause_Finding Finding_Of(Node_Ref clause) {
   const int32_t recorded = Findings.Get(clause);
-  return recorded == 0 ? Clause_Finding::ELSEWHERE : static_cast<Clause_Finding>(recorded - 1);
+  return recorded == 0 ? Clause_Finding::NOT_RECORDED : static_cast<Clause_Finding>(recorded - 1);
 }
+
+namespace {
+
+// How a clause of path clause_path, written in the project whose directory
+// is importer_directory, found its file and the project reached from it:
+// AS_WRITTEN only when the file was where the path puts it and the path's
+// directory part, read lexically (as make reads it) against the importer's
+// directory, names the reached project's directory; through a link the two
+// may differ.
+Clause_Finding Finding_Of_Found(const Found_File& found, std::string_view clause_path,
+                                const std::string& importer_directory, Node_Ref reached) {
+  if (!found.As_Written || reached == Empty_Node) return Clause_Finding::ELSEWHERE;
+  const size_t last = clause_path.find_last_of("/\\");
+  const std::string directory =
+      last == std::string_view::npos ? "./" : std::string(clause_path.substr(0, last + 1));
+  std::string named = Osint::Lexically_Normal(
+      Osint::Is_Absolute_Path(directory) ? directory : importer_directory + '/' + directory);
+  std::string own = Prj::Lookup::Text_Of(Prj::Tree::Project_Directory(reached));
+  Osint::Fold_File_Name_Case(named);
+  Osint::Fold_File_Name_Case(own);
+  return named == own ? Clause_Finding::AS_WRITTEN : Clause_Finding::ELSEWHERE;
+}
+
+}  // namespace
 
 // context_clause ::= {[LIMITED] WITH string_literal {"," string_literal} ";"}
 int32_t Collect_Imports() {
@@ -193,9 +217,10 @@ Node_Ref Resolve_Imports(int32_t first, Namet::Name_Ref project_directory, Exten
       if (stands_in_for != Empty_Node) Prj::Lookup::Remember_Redirected_Clause(current, stands_in_for);
       Prj::Tree::Set_Node_Name(current, Prj::Tree::Node_Name(imported));
       Prj::Tree::Set_Node_Path(current, Osint::Enter_Name(path));
-      Record_Finding(current, !Is_File_Of(imported, path) ? Clause_Finding::REDIRECTED
-                              : found.As_Written          ? Clause_Finding::AS_WRITTEN
-                                                          : Clause_Finding::ELSEWHERE);
+      Record_Finding(current, !Is_File_Of(imported, path)
+                                  ? Clause_Finding::REDIRECTED
+                                  : Finding_Of_Found(found, Prj::Lookup::Text_Of(entry.Import_Path),
+                                                     directory, imported));
     }
   }
   return result;
@@ -272,7 +297,7 @@ Node_Ref Read_Extends_Clause(Node_Ref project) {
   } else {
     const bool all = Prj::Tree::Project_Extends_All(project);
     extended = Read_Project_File(path, true, all ? Extension_Kind::EXTENDING_ALL : Extension_Kind::NONE);
-    Record_Finding(project, found.As_Written ? Clause_Finding::AS_WRITTEN : Clause_Finding::ELSEWHERE);
+    Record_Finding(project, Finding_Of_Found(found, Prj::Lookup::Text_Of(literal), directory, extended));
     if (Last_Read_Unreadable) {
       Report_Name("project file { cannot be read", Tokens::Token_Position, Osint::Enter_Name(path));
     }

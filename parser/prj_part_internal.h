@@ -71,15 +71,6 @@ extern Prj::Tree::Node_Ref Last_Read_Stands_In_For;
 Prj::Tree::Node_Ref Project_Of_Path(Namet::Name_Ref canonical_path);
 void Remember_Path(Namet::Name_Ref canonical_path, Prj::Tree::Node_Ref project);
 
-// The canonical path name of a project file as Project_Path_Name_Of finds
-// it, and whether the file was found where the name, read against
-// `directory` (or on its own when absolute), puts it.
-struct Found_File {
-  std::string Path;  // "" when no file was found
-  bool As_Written = false;
-};
-Found_File Find_Project_File(std::string_view project_file_name, std::string_view directory);
-
 // Records how the file of a clause was found (see Finding_Of).
 void Record_Finding(Prj::Tree::Node_Ref clause, Clause_Finding finding);
 

@@ -130,10 +130,6 @@ Found_File Find_Project_File(std::string_view project_file_name, std::string_vie
   return Found_File{found, as_written};
 }
 
-std::string Project_Path_Name_Of(std::string_view project_file_name, std::string_view directory) {
-  return Find_Project_File(project_file_name, directory).Path;
-}
-
 Namet::Name_Ref Project_Name_From(std::string_view path_name) {
   if (Tracing()) {
     Console::Put_Text("Project_Name_From (\"");

@@ -123,22 +123,22 @@ TEST_F(PrjPartSearch, LookupOrder) {
   const std::string proj = Dir() + "/proj";
 
   // The importer's directory first, with the suffix before without it.
-  EXPECT_EQ(Dir() + "/proj/lib.vdx", Prj::Part::Project_Path_Name_Of("lib", proj));
-  EXPECT_EQ(Dir() + "/proj/x.vdx.vdx", Prj::Part::Project_Path_Name_Of("x.vdx", proj));
-  EXPECT_EQ(Dir() + "/proj/sub/deep.vdx", Prj::Part::Project_Path_Name_Of("sub/deep", proj));
+  EXPECT_EQ(Dir() + "/proj/lib.vdx", Prj::Part::Find_Project_File("lib", proj).Path);
+  EXPECT_EQ(Dir() + "/proj/x.vdx.vdx", Prj::Part::Find_Project_File("x.vdx", proj).Path);
+  EXPECT_EQ(Dir() + "/proj/sub/deep.vdx", Prj::Part::Find_Project_File("sub/deep", proj).Path);
   // Then the current directory, then the project path in order.
-  EXPECT_EQ(Dir() + "/lib.vdx", Prj::Part::Project_Path_Name_Of("lib", Dir() + "/elsewhere"));
-  EXPECT_EQ(Dir() + "/sub/deep.vdx", Prj::Part::Project_Path_Name_Of("sub/deep", Dir() + "/elsewhere"));
+  EXPECT_EQ(Dir() + "/lib.vdx", Prj::Part::Find_Project_File("lib", Dir() + "/elsewhere").Path);
+  EXPECT_EQ(Dir() + "/sub/deep.vdx", Prj::Part::Find_Project_File("sub/deep", Dir() + "/elsewhere").Path);
   // A run looks at each file once, so the current directory moves to one
   // without lib.vdx rather than the file going away.
   ASSERT_EQ(0, ::chdir((Dir() + "/proj/sub").c_str()));
-  EXPECT_EQ(Dir() + "/path1/lib.vdx", Prj::Part::Project_Path_Name_Of("lib", Dir() + "/elsewhere"));
-  EXPECT_EQ(Dir() + "/path2/other.vdx", Prj::Part::Project_Path_Name_Of("other", Dir() + "/elsewhere"));
+  EXPECT_EQ(Dir() + "/path1/lib.vdx", Prj::Part::Find_Project_File("lib", Dir() + "/elsewhere").Path);
+  EXPECT_EQ(Dir() + "/path2/other.vdx", Prj::Part::Find_Project_File("other", Dir() + "/elsewhere").Path);
   // An absolute name is taken as it is; a directory is no match.
-  EXPECT_EQ(Dir() + "/proj/lib.vdx", Prj::Part::Project_Path_Name_Of(Dir() + "/proj/lib", "/nowhere"));
-  EXPECT_EQ("", Prj::Part::Project_Path_Name_Of(Dir() + "/proj", "/nowhere"));
-  EXPECT_EQ("", Prj::Part::Project_Path_Name_Of("missing", proj));
-  EXPECT_EQ("", Prj::Part::Project_Path_Name_Of("proj", Dir()));
+  EXPECT_EQ(Dir() + "/proj/lib.vdx", Prj::Part::Find_Project_File(Dir() + "/proj/lib", "/nowhere").Path);
+  EXPECT_EQ("", Prj::Part::Find_Project_File(Dir() + "/proj", "/nowhere").Path);
+  EXPECT_EQ("", Prj::Part::Find_Project_File("missing", proj).Path);
+  EXPECT_EQ("", Prj::Part::Find_Project_File("proj", Dir()).Path);
 }
 
 // The file found is the file the system reached: a link and a ".." in the
@@ -153,12 +153,12 @@ TEST_F(PrjPartSearch, FoundFileIsKnownByItsPhysicalDirectory) {
   ASSERT_EQ(0, ::chdir((Dir() + "/w").c_str()));
   const std::string real = Dir() + "/real";
 
-  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Project_Path_Name_Of("app/app.vdx", Dir() + "/w"));
-  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Project_Path_Name_Of("app/app", "/nowhere"));
-  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("../lib/lib", Dir() + "/w/app"));
+  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Find_Project_File("app/app.vdx", Dir() + "/w").Path);
+  EXPECT_EQ(real + "/app/app.vdx", Prj::Part::Find_Project_File("app/app", "/nowhere").Path);
+  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Find_Project_File("../lib/lib", Dir() + "/w/app").Path);
   // Two spellings of one file give one path.
-  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("lib2/lib", Dir() + "/w"));
-  EXPECT_EQ(Dir() + "/w/lib/lib.vdx", Prj::Part::Project_Path_Name_Of("lib/lib", Dir() + "/w"));
+  EXPECT_EQ(real + "/lib/lib.vdx", Prj::Part::Find_Project_File("lib2/lib", Dir() + "/w").Path);
+  EXPECT_EQ(Dir() + "/w/lib/lib.vdx", Prj::Part::Find_Project_File("lib/lib", Dir() + "/w").Path);
 }
 
 TEST_F(PrjPartSearch, DosHostFoldsTheFoundPath) {
@@ -167,7 +167,7 @@ TEST_F(PrjPartSearch, DosHostFoldsTheFoundPath) {
   Use_Dos_Host();
   std::string expected = Dir() + "/lib.vdx";
   for (char& c : expected) c = char(std::tolower(static_cast<unsigned char>(c)));
-  EXPECT_EQ(expected, Prj::Part::Project_Path_Name_Of("./Lib.VDX", "/nowhere"));
+  EXPECT_EQ(expected, Prj::Part::Find_Project_File("./Lib.VDX", "/nowhere").Path);
 }
 
 }  // namespace

@@ -421,8 +421,14 @@ TEST_F(PrjPart, EachClauseRecordsHowItsFileWasFound) {
   Write("lib/lib.vdx", "project Lib is\nend Lib;\n");
   Write("repo/far.vdx", "project Far is\nend Far;\n");
   Write("abs/near.vdx", "project Near is\nend Near;\n");
+  Write("repo/farbase.vdx", "project Farbase is\nend Farbase;\n");
+  Write("app/side.vdx", "project Side extends \"farbase\" is\nend Side;\n");
+  // Read lexically, app/link/../lib is app/lib; the system reaches lib.
+  ASSERT_EQ(0, ::symlink((Dir() + "/lib").c_str(), (Dir() + "/app/link").c_str()));
+  Write("lib/lib2.vdx", "project Lib2 is\nend Lib2;\n");
   Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\", \"" + Dir() +
-                            "/abs/near\";\nproject Main extends \"y\" is\nend Main;\n");
+                            "/abs/near\", \"side\", \"link/../lib/lib2\";\n"
+                            "project Main extends \"y\" is\nend Main;\n");
   ::setenv("ADA_PROJECT_PATH", (Dir() + "/repo").c_str(), 1);
   Prj::Part::Start_Up();
   const Node_Ref main = Load("app/main.vdx");
@@ -434,11 +440,18 @@ TEST_F(PrjPart, EachClauseRecordsHowItsFileWasFound) {
        with = Prj::Tree::Import_Next(with)) {
     findings.push_back(Prj::Part::Finding_Of(with));
   }
+  // A file found beside the importer through a directory part that names
+  // another directory read lexically counts as found elsewhere.
   EXPECT_EQ((std::vector<Clause_Finding>{Clause_Finding::AS_WRITTEN, Clause_Finding::AS_WRITTEN,
-                                         Clause_Finding::ELSEWHERE, Clause_Finding::AS_WRITTEN}),
+                                         Clause_Finding::ELSEWHERE, Clause_Finding::AS_WRITTEN,
+                                         Clause_Finding::AS_WRITTEN, Clause_Finding::ELSEWHERE}),
             findings);
+  // Extends clauses alike: beside the importer, along the project path.
   EXPECT_EQ(Clause_Finding::AS_WRITTEN, Prj::Part::Finding_Of(main));
   EXPECT_EQ(Clause_Finding::AS_WRITTEN, Prj::Part::Finding_Of(Project("ext")));
+  EXPECT_EQ(Clause_Finding::ELSEWHERE, Prj::Part::Finding_Of(Project("side")));
+  // A project with no extends clause has no finding.
+  EXPECT_EQ(Clause_Finding::NOT_RECORDED, Prj::Part::Finding_Of(Project("lib")));
   // Inside Main's extension, Y's clause for base stands for Ext.
   const Node_Ref base_clause = Prj::Tree::Project_First_Import(Project("y"));
   EXPECT_EQ(Project("ext"), Prj::Tree::Referenced_Project(base_clause));
@@ -464,6 +477,7 @@ TEST_F(PrjPart, ExtendsAllAddsImplicitExtensions) {
     EXPECT_EQ("v$" + extended_name, Text(Prj::Tree::Node_Name(v)));
     EXPECT_EQ(Dir() + "/v$" + extended_name, Text(Prj::Tree::Node_Path(with)));
     EXPECT_EQ(Text(Prj::Tree::Node_Path(Extended(v))), Text(Prj::Tree::Project_Extended_Path(v)));
+    EXPECT_EQ(Prj::Part::Clause_Finding::NOT_RECORDED, Prj::Part::Finding_Of(v));
     const Node_Ref item = Prj::Tree::First_Item(Prj::Tree::Project_Declaration_Node(v));
     const Node_Ref dirs = Prj::Tree::Item_Declaration(item);
     EXPECT_EQ(Snames::Name_Source_Dirs, Prj::Tree::Node_Name(dirs));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common_units.h"
 #include "host_test_support.h"
 #include "prj.h"
 #include "prj_tree.h"
@@ -19,17 +20,18 @@
 namespace Project_Test_Support {
 
 // The start-ups of a freshly started program up to this folder, then the
-// names set up as the generator's entry sets them up.
+// names set up as the generator's entry sets them up; the project data is
+// left to the test, which checks its initialisation.
 inline void Start_Up_Project_Units() {
   Project_Units::Start_Up();
-  Common_Test::Set_Up_Generator_Names();
+  Common_Units::Set_Up_Names();
 }
 
 // As the generator's entry leaves things before it asks for the project
-// tree: the project model initialised as well.
+// tree: the start-ups, then the run's set-up.
 inline void Start_Up_And_Initialize() {
-  Start_Up_Project_Units();
-  Prj::Initialize_Project_Data();
+  Project_Units::Start_Up();
+  Project_Units::Set_Up_Run();
 }
 
 // Writes `text` to a file named `simple_name` in the test's temporary

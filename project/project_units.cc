@@ -2,6 +2,7 @@
 // units.
 #include "project_units.h"
 
+#include "common_units.h"
 #include "host_units.h"
 #include "prj.h"
 #include "prj_attr.h"
@@ -19,6 +20,11 @@ void Start_Up() {
   Prj::Attr::Start_Up_Data();
   Prj::Env::Start_Up();
   Prj::Tree::Start_Up_Data();
+}
+
+void Set_Up_Run() {
+  Common_Units::Set_Up_Names();
+  Prj::Initialize_Project_Data();
 }
 
 }  // namespace Project_Units

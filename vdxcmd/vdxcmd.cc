@@ -11,8 +11,10 @@
 #include <string>
 
 #include "console.h"
+#include "host_units.h"
 #include "namet.h"
 #include "osint.h"
+#include "raw_io.h"
 #include "tool_version.h"
 
 namespace Vdxcmd {
@@ -43,7 +45,7 @@ int Run_Banner(std::span<const std::string_view>) {
 }
 
 int Run_Pwd(std::span<const std::string_view>) {
-  std::string directory = Current_Directory();
+  std::string directory = Osint::Current_Directory(Stop_Unexpected);
   if (directory.empty() || (directory.back() != '/' && directory.back() != '\\')) directory += '/';
   Put(Forward_Slash_Form(directory));
   return 0;
@@ -123,9 +125,13 @@ bool Is_Program_File(const std::string& name) {
 
 }  // namespace
 
+void Start_Up() {
+  Host_Units::Start_Up();
+  Result.clear();
+}
+
 int Main(std::span<const std::string_view> arguments) {
   const int count = static_cast<int>(arguments.size()) - 1;  // the command word included
-  Result.clear();  // nothing left over from an earlier call
   Require_Or_Usage(count > 0);
   int status = 0;
   for (const Command& command : Commands) {
@@ -135,16 +141,12 @@ int Main(std::span<const std::string_view> arguments) {
       break;
     }
   }
-  if (!Write_All(1, Result)) return 2;
+  if (!Raw_Io::Write_All(1, Result)) return 2;
   return status;
 }
 
 void Stop_Unexpected(std::string_view text) {
-  Console::Use_Error_Stream();
-  Osint::Put_Tool_Name();
-  Console::Put_Text(": ");
-  Console::Put_Text(text);
-  Console::End_Line();
+  Osint::Put_Error_Line({text});
   std::exit(1);
 }
 
@@ -160,16 +162,6 @@ void Print_Usage_And_Exit() {
 
 void Put(std::string_view text) { Result += text; }
 
-bool Write_All(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 bool Read_All(int descriptor, size_t length, std::string& bytes) {
   bytes.assign(length, '\0');
   size_t got = 0;
@@ -184,7 +176,6 @@ bool Read_All(int descriptor, size_t length, std::string& bytes) {
   return true;
 }
 
-std::string Current_Directory() { return Osint::Current_Directory(Stop_Unexpected); }
 
 int Print_File_Contents(std::string_view name) {
   // Opening a FIFO or a device must not wait: make would wait with it.

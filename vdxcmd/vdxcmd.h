@@ -9,6 +9,10 @@
 
 namespace Vdxcmd {
 
+// The start-up of vdxcmd, run first: the start-ups of the folders below in
+// program order, then the result emptied.
+void Start_Up();
+
 // Runs the command line (arguments[0] is the program, arguments[1] the
 // command word), writes the result on standard output and returns the exit
 // status. The usage text ends the program itself.
@@ -27,16 +31,9 @@ void Require_Or_Usage(bool condition);
 // Appends to the result that Main writes on standard output.
 void Put(std::string_view text);
 
-// Writes all the bytes to the descriptor; False when a write fails.
-bool Write_All(int descriptor, std::string_view bytes);
-
 // Reads up to length bytes (fewer at the end of the file) into bytes;
 // False on a read error.
 bool Read_All(int descriptor, size_t length, std::string& bytes);
-
-// The current directory as the host reports it; when it cannot be read,
-// the program ends through Stop_Unexpected naming the cause.
-std::string Current_Directory();
 
 // The cat command; returns the exit status.
 int Print_File_Contents(std::string_view name);

@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "osint.h"
+#include "raw_io.h"
 #include "temp_files.h"
 #include "vdxcmd.h"
 
@@ -26,13 +27,7 @@ bool Is_Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 // One line "<tool>: cannot rewrite "<file>": <cause>" on standard error;
 // gives the exit status of a file that cannot be rewritten.
 int Report_Failure(std::string_view file, int error) {
-  Console::Use_Error_Stream();
-  Osint::Put_Tool_Name();
-  Console::Put_Text(": cannot rewrite \"");
-  Console::Put_Text(file);
-  Console::Put_Text("\": ");
-  Console::Put_Text(std::strerror(error));
-  Console::End_Line();
+  Osint::Put_Error_Line({"cannot rewrite \"", file, "\": ", std::strerror(error)});
   return 2;
 }
 
@@ -76,7 +71,7 @@ int Replace_Contents(std::string_view file, mode_t mode, std::string_view text) 
 // stop make until someone deletes it.
 int Append_Contents(std::string_view file, int descriptor, off_t length, std::string_view text) {
   const sigset_t previous = Hold_Interrupts();
-  bool done = lseek(descriptor, 0, SEEK_END) >= 0 && Write_All(descriptor, text);
+  bool done = lseek(descriptor, 0, SEEK_END) >= 0 && Raw_Io::Write_All(descriptor, text);
   int error = errno;
   if (!done && ftruncate(descriptor, length) != 0) error = errno;
   if (close(descriptor) != 0 && done) {

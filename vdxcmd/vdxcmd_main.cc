@@ -4,12 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host_units.h"
 #include "vdxcmd.h"
 
 int main(int argc, char** argv) {
   try {
-    Host_Units::Start_Up();
+    Vdxcmd::Start_Up();
     const std::vector<std::string_view> arguments(argv, argv + argc);
     return Vdxcmd::Main(arguments);
   } catch (const std::exception& error) {

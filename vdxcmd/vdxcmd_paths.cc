@@ -27,7 +27,7 @@ std::string Forward_Slash_Form(std::string_view text) {
 // '\' is an ordinary character until the forward-slash form is taken.
 std::string Normalised_Join(std::string_view directory, std::string_view path) {
   if (path.empty()) return "";
-  std::string text = directory.empty() ? Current_Directory() : std::string(directory);
+  std::string text = directory.empty() ? Osint::Current_Directory(Stop_Unexpected) : std::string(directory);
   if (text.empty() || text.back() != '/') text += '/';
   text += path;
   std::string result = Osint::Lexically_Normal(text);

@@ -16,14 +16,22 @@
 #include <vector>
 
 #include "common_test_support.h"
+#include "vdxcmd_test_support.h"
 
 namespace {
+
+// Each test starts from a freshly started vdxcmd.
+class VdxcmdTest : public testing::Test {
+ protected:
+  void SetUp() override { Vdxcmd_Test::Start_Up_Vdxcmd(); }
+};
+using VdxcmdDeathTest = VdxcmdTest;
 
 struct Text_Case {
   std::string_view input, expected;
 };
 
-TEST(Vdxcmd, ForwardSlashFormTurnsAndCollapsesSeparators) {
+TEST_F(VdxcmdTest, ForwardSlashFormTurnsAndCollapsesSeparators) {
   constexpr Text_Case Cases[] = {
       {"", ""},
       {"c:\\work\\demo\\", "c:/work/demo/"},
@@ -38,7 +46,7 @@ TEST(Vdxcmd, ForwardSlashFormTurnsAndCollapsesSeparators) {
   }
 }
 
-TEST(Vdxcmd, NormalisedJoinReadsDirectoryAndPathAsOnePath) {
+TEST_F(VdxcmdTest, NormalisedJoinReadsDirectoryAndPathAsOnePath) {
   struct Case {
     std::string_view directory, path, expected;
   };
@@ -83,14 +91,14 @@ TEST(Vdxcmd, NormalisedJoinReadsDirectoryAndPathAsOnePath) {
   }
 }
 
-TEST(Vdxcmd, NormalisedJoinHasNoStepLimit) {
+TEST_F(VdxcmdTest, NormalisedJoinHasNoStepLimit) {
   std::string path;
   for (int i = 0; i < 1000; ++i) path += "d/";
   for (int i = 0; i < 999; ++i) path += "../";
   EXPECT_EQ("/base/d/", Vdxcmd::Normalised_Join("/base", path));
 }
 
-TEST(Vdxcmd, AbsoluteFormJoinsRelativePathsOnly) {
+TEST_F(VdxcmdTest, AbsoluteFormJoinsRelativePathsOnly) {
   constexpr Text_Case Cases[] = {
       {"src", "c:/work/demo/src"},
       {"../lib/", "c:/work/lib/"},
@@ -108,7 +116,7 @@ TEST(Vdxcmd, AbsoluteFormJoinsRelativePathsOnly) {
   }
 }
 
-TEST(Vdxcmd, PrefixIsTheTextBeforeTheFinalBinDirectory) {
+TEST_F(VdxcmdTest, PrefixIsTheTextBeforeTheFinalBinDirectory) {
   constexpr Text_Case Cases[] = {
       {"c:/tools/bin/vdxcmd.exe", "c:/tools"},
       {"/usr/local/bin/vdxcmd", "/usr/local"},
@@ -127,7 +135,7 @@ TEST(Vdxcmd, PrefixIsTheTextBeforeTheFinalBinDirectory) {
   }
 }
 
-TEST(Vdxcmd, DependencyTargetTextUsesTheSimpleName) {
+TEST_F(VdxcmdTest, DependencyTargetTextUsesTheSimpleName) {
   constexpr Text_Case Cases[] = {
       {"obj/foo.d", " foo.d: "},
       {"obj\\Foo.D", " Foo.D: "},
@@ -143,7 +151,7 @@ TEST(Vdxcmd, DependencyTargetTextUsesTheSimpleName) {
   }
 }
 
-TEST(Vdxcmd, RewrittenDependenciesInBothModes) {
+TEST_F(VdxcmdTest, RewrittenDependenciesInBothModes) {
   struct Case {
     std::string_view suffix, bytes;
     bool append;
@@ -202,7 +210,7 @@ std::vector<std::string> Directory_Entries(const std::string& directory) {
 // A write that stops part-way, as on a full disk (here through the file
 // size limit): in both modes the file keeps its old bytes, nothing else is
 // left beside it, and one line names the file and the cause.
-TEST(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
+TEST_F(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
   const Common_Test::Scratch_Directory scratch;
   const std::string& directory = scratch.Path;
   const std::string path = scratch / "big.d";

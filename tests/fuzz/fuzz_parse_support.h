@@ -5,7 +5,7 @@
 #include "common_test_support.h"
 #include "fuzz_support.h"
 #include "parser_units.h"
-#include "prj.h"
+#include "project_units.h"
 
 namespace Fuzz_Support {
 
@@ -13,8 +13,7 @@ namespace Fuzz_Support {
 // as a run of the program is before it loads a project.
 inline void Start_Up_Parse_Units() {
   Parser_Units::Start_Up();
-  Common_Test::Set_Up_Generator_Names();
-  Prj::Initialize_Project_Data();
+  Project_Units::Set_Up_Run();
 }
 
 }  // namespace Fuzz_Support

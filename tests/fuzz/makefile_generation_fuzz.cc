@@ -31,6 +31,7 @@
 #include "prj.h"
 #include "prj_part.h"
 #include "prj_tree.h"
+#include "project_units.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ bool Holds_Long_Name(std::string_view text) {
 // dropped, as its entry leaves things before it loads a project.
 void Start_Up_For_Input() {
   Makegen_Units::Start_Up();
-  Common_Test::Set_Up_Generator_Names();
-  Prj::Initialize_Project_Data();
+  Project_Units::Set_Up_Run();
   Options::Quiet = true;
   Console::Install_Line_Hook(Drop_Line);
 }
@@ -118,10 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   Start_Up_For_Input();
-  const Prj::Tree::Node_Ref root = Prj::Part::Load_Project_Tree("main", false, nullptr, false);
+  const Prj::Tree::Node_Ref root = Bld::Load_Root_Project("main");
   if (Prj::Part::Exception_Was_Raised()) __builtin_trap();
   if (root != Prj::Tree::Empty_Node) {
-    Bld::Enter_Compared_Names();
     Bld::Write_Project_Makefile(root);
     Check_Written_Lines();
   }

@@ -74,6 +74,13 @@ void Check_Dependencies(std::string_view suffix, std::string_view file, std::str
 
 }  // namespace
 
+// The functions under test keep no state between calls: vdxcmd is started
+// once, as one run of it starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Vdxcmd::Start_Up();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> fields = Split(input, 4);
