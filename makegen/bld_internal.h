@@ -177,8 +177,8 @@ void Enter_Walked_Project(Namet::Name_Ref name, Prj::Tree::Node_Ref project);
 // Project writes, then empties the walked projects and writes them.
 void Start_Walk(Prj::Tree::Node_Ref project);
 
-// Stops the run (status 4) at the first of those projects whose directory
-// holds a character that make cannot read in a file name: a blank, a
+// Stops the run (status 4) at the first of those projects, or of the
+// projects their Makefiles include, whose directory holds a character that make cannot read in a file name: a blank, a
 // control character, a backslash, "[", "?" or "*". Leaves the walked
 // projects empty.
 void Check_Project_Directories(Prj::Tree::Node_Ref project);

@@ -529,12 +529,25 @@ std::string Unreadable_Character(std::string_view directory) {
   return "";
 }
 
-void Check_Directory_Of(PT::Node_Ref project) {
+void Check_Own_Directory(PT::Node_Ref project) {
+  if (project == PT::Empty_Node) return;
   const std::string directory = Namet::Text_Of(PT::Project_Directory(project));
   const std::string what = Unreadable_Character(directory);
   if (what.empty()) return;
   Osint::Stop_With_Message("directory \"" + Makefile_Writer::Visible_Text(directory),
                            "\" holds " + what, ", which make cannot read in a file name");
+}
+
+// The project's directory, and those of the projects its Makefile includes:
+// make reads their directories from its BASE_DIR lines even when their own
+// Makefiles are not written in this run (-R).
+void Check_Directory_Of(PT::Node_Ref project) {
+  Check_Own_Directory(project);
+  for (PT::Node_Ref clause = PT::Project_First_Import(project); clause != PT::Empty_Node;
+       clause = PT::Import_Next(clause)) {
+    Check_Own_Directory(PT::Referenced_Project(clause));
+  }
+  Check_Own_Directory(PT::Declaration_Extended_Project(PT::Project_Declaration_Node(project)));
 }
 
 }  // namespace

@@ -133,11 +133,13 @@ TEST_F(BldDirectoryCheckDeathTest, DirectoryMakeCannotReadStopsTheRun) {
         "vdx2make: " + std::string(c.message) + ", which make cannot read in a file name\n";
     EXPECT_EXIT(Bld::Check_Project_Directories(App_Importing_Lib(directory, "/w/lib")),
                 testing::ExitedWithCode(4), testing::HasSubstr(message));
-    // An imported project's directory is checked as well, unless -R.
+    // An imported project's directory is checked as well, with -R too: the
+    // importer's BASE_DIR line names it.
     EXPECT_EXIT(Bld::Check_Project_Directories(App_Importing_Lib("/w/app", directory)),
                 testing::ExitedWithCode(4), testing::HasSubstr(message));
     Bld::Recursive = false;
-    Bld::Check_Project_Directories(App_Importing_Lib("/w/app", directory));
+    EXPECT_EXIT(Bld::Check_Project_Directories(App_Importing_Lib("/w/app", directory)),
+                testing::ExitedWithCode(4), testing::HasSubstr(message));
     Bld::Recursive = true;
   }
 }

@@ -1,0 +1,1 @@
+# Test stand-in for the toolset's prolog: nothing needed here.
