@@ -8,7 +8,8 @@
      bench_helper spawn N PROG... runs PROG with its arguments N times, one
                                   after the other, with standard output to
                                   /dev/null, and prints the mean time of one
-                                  run in microseconds;
+                                  run in microseconds (it stops at the first
+                                  run that does not end with status 0);
      bench_helper run PROG...     runs PROG once, standard output and error to
                                   /dev/null, and prints its wall seconds, its
                                   own peak resident kilobytes, its exit status
@@ -96,6 +97,7 @@ static int spawn_run(int count, char **argv) {
     if (posix_spawn(&pid, argv[0], &actions, NULL, argv, environ) != 0) die("cannot run", argv[0]);
     int status;
     if (waitpid(pid, &status, 0) != pid) die("cannot wait for", argv[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("failed:", argv[0]);
   }
   clock_gettime(CLOCK_MONOTONIC, &stop);
   double total = (stop.tv_sec - start.tv_sec) * 1e6 + (stop.tv_nsec - start.tv_nsec) / 1e3;

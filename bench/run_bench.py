@@ -7,11 +7,13 @@ own peak memory, input lines and Makefiles written; beside them, in the same
 run, the I/O floor (reading every project file and writing files of the
 sizes of the Makefiles, by a small C helper) and the ratio of the two. A
 shallow tree of 5,000 projects stands beside the deep one. Then three shapes
-of bad input at n and 4n, GNU make reading the Makefiles of some trees
+of bad input at n and 4n, and GNU make reading the Makefiles of some trees
 (plainly, with -r, and with a toolset fragment that declares the Makefiles
-as targets of their own), and one vdxcmd call against one /bin/true call.
-A tree named with a trailing c is a plain import chain of that many
+as targets of their own). A tree named with a trailing c is a plain import chain of that many
 projects: make's time on two chains shows how it grows with include depth.
+The three figures of run_ratios.py (system calls per project, vdx2make
+against the I/O floor, a vdxcmd call against a /bin/true call, each pair
+of commands interleaved) come before make's readings.
 
 Every program is started by the C helper, so that its peak memory is its
 own and not the interpreter's.
@@ -30,6 +32,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import run_ratios
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -265,11 +269,10 @@ def main():
     print()
     by_size = {(r["size"], r["shape"]): r for r in results}
     deep = [r for r in results if r["shape"] == "deep"]
-    for big, target in ((5000, 5.5), (20000, 21)):
+    for big in (5000, 20000):
         if (1000, "deep") in by_size and (big, "deep") in by_size:
             a, b = by_size[(1000, "deep")], by_size[(big, "deep")]
-            print(f"time {big} / time 1000: {b['time'] / a['time']:.2f} wall, {b['cpu'] / a['cpu']:.2f} CPU"
-                  f" (target at most {target})")
+            print(f"time {big} / time 1000: {b['time'] / a['time']:.2f} wall, {b['cpu'] / a['cpu']:.2f} CPU")
     if len(deep) >= 2:
         a, b = deep[-2], deep[-1]
         slope = (b["peak_kb"] - a["peak_kb"]) * 1024 / (b["lines"] - a["lines"])
@@ -277,7 +280,7 @@ def main():
     if (1000, "deep") in by_size:
         r = by_size[(1000, "deep")]
         print(f"1000 projects, vdx2make / I/O floor: {r['time'] / r['floor']:.2f} wall,"
-              f" {r['cpu'] / r['floor']:.2f} CPU (target at most 3)")
+              f" {r['cpu'] / r['floor']:.2f} CPU")
     print()
 
     print("bad input, n and 4n:")
@@ -287,11 +290,11 @@ def main():
               f"   ratio {t4 / t1:.2f}", flush=True)
     print()
 
-    call = [vdxcmd, "to_absolute", "/work/demo", "obj"]
-    true_cost = spawn_cost(helper, args.spawns, ["/bin/true", "to_absolute", "/work/demo", "obj"])
-    vdxcmd_cost = spawn_cost(helper, args.spawns, call)
-    print(f"one call: /bin/true {true_cost * 1e6:.0f} us, vdxcmd to_absolute {vdxcmd_cost * 1e6:.0f} us, "
-          f"ratio {vdxcmd_cost / true_cost:.2f} (target at most 1.5)")
+    print("against the floors, each pair of commands in turn:")
+    run_ratios.main(["--build", build, "--helper", helper, "--work", os.path.join(work, "ratios")])
+    vdxcmd_cost = spawn_cost(helper, args.spawns, [vdxcmd, "to_absolute", "/work/demo", "obj"])
+    print(f"one vdxcmd to_absolute call: {vdxcmd_cost * 1e6:.0f} us, the mean of {args.spawns}"
+          f" (the column x one call below)")
     print()
 
     print("GNU make reading the Makefiles (s: seconds, peak KB):")
