@@ -131,14 +131,11 @@ std::string Lexically_Normal(std::string_view path);
 // The path made absolute against the current directory, in lexical form.
 std::string Absolute_Lexical_Form(std::string_view path);
 
-// The path of a file that was found at `path`, as the system reaches it:
+// The path of the regular file that path names, as the system reaches it:
 // the directory part resolved physically (symbolic links and ".." as the
 // system resolves them, against the current directory when relative), the
-// file name kept as written.
-std::string Physical_File_Path(std::string_view path);
-
-// The physical path (as above) of the regular file that path names, links
-// followed, or "" when it names none. Each directory and file on the way is
+// file name kept as written; "" when it names no regular file, links
+// followed. Each directory and file on the way is
 // looked at once in a run: the answers hold until the next start-up.
 std::string Physical_Regular_File(std::string_view path);
 

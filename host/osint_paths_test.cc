@@ -77,8 +77,9 @@ TEST_F(OsintPaths, LexicallyNormalResolvesDotsWithoutTheDisk) {
 
 // A directory reached through a link and ".." is the directory the system
 // reaches, where the lexical form would name another one; the file name
-// stays as written, even when it is a link itself.
-TEST_F(OsintPaths, PhysicalFilePathResolvesTheDirectoryOnly) {
+// stays as written, even when it is a link itself; a relative path starts
+// at the current directory.
+TEST_F(OsintPaths, PhysicalPathResolvesTheDirectoryOnly) {
   const std::string top = Host_Test_Support::Temp_Directory() + "/physical";
   Host_Test_Support::Write_Temp_File("physical/real/app/app.vdx", "");
   Host_Test_Support::Write_Temp_File("physical/real/lib/lib.vdx", "");
@@ -87,15 +88,17 @@ TEST_F(OsintPaths, PhysicalFilePathResolvesTheDirectoryOnly) {
   ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str());
   const std::string real = Real(top + "/real");
   ASSERT_FALSE(real.empty());
-  EXPECT_EQ(real + "/lib/lib.vdx", Osint::Physical_File_Path(top + "/w/app/../lib/lib.vdx"));
-  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_File_Path(top + "/w/app/./app.vdx"));
-  EXPECT_EQ(real + "/lib/alias.vdx", Osint::Physical_File_Path(top + "/real/lib/alias.vdx"));
+  EXPECT_EQ(real + "/lib/lib.vdx", Osint::Physical_Regular_File(top + "/w/app/../lib/lib.vdx"));
+  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_Regular_File(top + "/w/app/./app.vdx"));
+  EXPECT_EQ(real + "/lib/alias.vdx", Osint::Physical_Regular_File(top + "/real/lib/alias.vdx"));
 
   char saved[PATH_MAX];
   ASSERT_NE(nullptr, ::getcwd(saved, sizeof saved));
   ASSERT_EQ(0, ::chdir((top + "/w").c_str()));
-  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_File_Path("app/app.vdx"));
-  EXPECT_EQ(Real(top + "/w") + "/x.vdx", Osint::Physical_File_Path("x.vdx"));
+  EXPECT_EQ(real + "/app/app.vdx", Osint::Physical_Regular_File("app/app.vdx"));
+  EXPECT_EQ("", Osint::Physical_Regular_File("x.vdx"));
+  Host_Test_Support::Write_Temp_File("physical/w/y.vdx", "");
+  EXPECT_EQ(Real(top + "/w") + "/y.vdx", Osint::Physical_Regular_File("y.vdx"));
   ASSERT_EQ(0, ::chdir(saved));
 }
 

@@ -165,14 +165,6 @@ void Internal::Start_Up_Physical_Paths() {
   Entries.Reset();
 }
 
-std::string Physical_File_Path(std::string_view path) {
-  const size_t cut = Directory_Length(path);
-  const std::string directory = Directory_Part(path, cut);
-  std::string physical;
-  if (!Resolve_Directory(directory, physical)) physical = Absolute_Lexical_Form(directory);
-  return Joined(std::move(physical), path.substr(cut));
-}
-
 std::string Physical_Regular_File(std::string_view path) {
   const size_t cut = Directory_Length(path);
   const std::string_view name = path.substr(cut);

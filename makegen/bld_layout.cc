@@ -15,6 +15,7 @@
 #include "prj_part.h"
 #include "prj_tree.h"
 #include "table.h"
+#include "wide_chars.h"
 
 namespace Bld {
 
@@ -516,8 +517,8 @@ void Write_Makefile_Of(PT::Node_Ref project) {
 std::string Unreadable_Character(std::string_view directory) {
   for (char c : directory) {
     const unsigned char code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      return "a control character " + Makefile_Writer::Visible_Text(std::string_view(&c, 1));
+    if (Makefile_Writer::Is_Control_Code(code)) {
+      return "a control character " + Wide_Chars::Bracket_Notation(code);
     }
     switch (c) {
       case ' ': return "a blank";

@@ -62,8 +62,6 @@ void Put_System_Message(int error) {
   Stop(what, "\"", pending);
 }
 
-bool Is_Control_Code(unsigned char code) { return code < 32 || code == 127; }
-
 // What a line would hold in place of its control character: the three that
 // end a line by their names, every other one by its code.
 std::string Control_Character_Text(unsigned char code) {
@@ -179,6 +177,8 @@ void Open_Makefile(std::string_view name) {
 }
 
 std::string Makefile_Name() { return Full_Name; }
+
+bool Is_Control_Code(unsigned char code) { return code < 32 || code == 127; }
 
 std::string Visible_Text(std::string_view text) {
   std::string shown;

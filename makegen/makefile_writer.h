@@ -37,6 +37,9 @@ std::string Makefile_Name();
 // files (["0A"] for a line feed), so that it stands on one line of a message.
 std::string Visible_Text(std::string_view text);
 
+// A control character: the codes below 32 and 127.
+bool Is_Control_Code(unsigned char code);
+
 void Append_Text(std::string_view s);
 // Ends the current line and starts the next one.
 void Close_Line();

@@ -23,7 +23,7 @@ std::string Search_Path_Text;
 bool Tracing() { return Prj::Com::Trace_Setting == Prj::Trace_Level::HIGH; }
 
 // The candidate as found along the search path, as the system reaches it
-// (see Osint::Physical_File_Path), or "".
+// (see Osint::Physical_Regular_File), or "".
 std::string Locate(const std::string& candidate) {
   if (Tracing()) {
     Console::Put_Text("   Trying ");

@@ -176,7 +176,6 @@ bool Read_All(int descriptor, size_t length, std::string& bytes) {
   return true;
 }
 
-
 int Print_File_Contents(std::string_view name) {
   // Opening a FIFO or a device must not wait: make would wait with it.
   const int descriptor =
