@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +10,7 @@
 #include "console.h"
 #include "debug_flags.h"
 #include "options.h"
+#include "table_storage.h"
 #include "tree_io.h"
 #include "types.h"
 
@@ -23,6 +23,7 @@ class Table {
     int32_t Top_Index;
     int32_t Capacity_Top;
     T* Storage;
+    size_t Storage_Bytes;
   };
 
   // Constant-initialised, so a table at namespace scope needs no start-up
@@ -96,24 +97,27 @@ class Table {
   }
 
   void Discard() {
-    std::free(storage_);
+    Table_Storage::Release(storage_, storage_bytes_);
     storage_ = nullptr;
+    storage_bytes_ = 0;
     capacity_ = 0;
   }
 
   Saved_State Snapshot() {
-    Saved_State state{top_index_, capacity_top_, storage_};
+    Saved_State state{top_index_, capacity_top_, storage_, storage_bytes_};
     storage_ = nullptr;
+    storage_bytes_ = 0;
     capacity_ = 0;
     Reset();
     return state;
   }
 
   void Reinstate(const Saved_State& state) {
-    std::free(storage_);
+    Table_Storage::Release(storage_, storage_bytes_);
     top_index_ = state.Top_Index;
     capacity_top_ = state.Capacity_Top;
     storage_ = state.Storage;
+    storage_bytes_ = state.Storage_Bytes;
     capacity_ = capacity_top_ - first_index_ + 1;
   }
 
@@ -189,13 +193,16 @@ class Table {
   void Resize_Storage() {
     if (capacity_top_ < top_index_) Grow_Capacity();
     size_t bytes = size_t(int64_t(capacity_top_) - first_index_ + 1) * sizeof(T);
-    if (storage_ == nullptr) {
-      storage_ = static_cast<T*>(std::malloc(bytes == 0 ? 1 : bytes));
-    } else if (bytes > 0) {
-      T* moved = static_cast<T*>(std::realloc(storage_, bytes));
-      if (moved == nullptr) std::free(storage_);
-      storage_ = moved;
+    if (storage_ == nullptr) bytes = bytes == 0 ? 1 : bytes;
+    if (bytes == 0) return;
+    T* moved = static_cast<T*>(Table_Storage::Resize(storage_, storage_bytes_, bytes));
+    if (moved == nullptr) {
+      Table_Storage::Release(storage_, storage_bytes_);
+      storage_bytes_ = 0;
+    } else {
+      storage_bytes_ = bytes;
     }
+    storage_ = moved;
     if (capacity_ != 0 && storage_ == nullptr) Exhausted();
   }
 
@@ -217,6 +224,7 @@ class Table {
   int32_t capacity_ = 0;
   bool frozen_ = false;
   T* storage_ = nullptr;
+  size_t storage_bytes_ = 0;  // the size of the block storage_ points to
 
   // --- Tree files ------------------------------------------------------------
 

@@ -159,6 +159,26 @@ TEST_F(TableTest, SnapshotHandsOutTheStorageAndReinstateTakesItBack) {
   table.Discard();
 }
 
+// A table that grows past the size that gets a mapping of its own, then is
+// trimmed, snapshot, reinstated and discarded, keeps its slots throughout.
+TEST_F(TableTest, LargeStorageKeepsItsSlotsThroughGrowthAndHandOver) {
+  Table<int32_t> table{"T", "test:1", 1, 10, 100};
+  table.Reset();
+  const int32_t items = int32_t(3 * Table_Storage::Large_Block / sizeof(int32_t));
+  for (int32_t i = 1; i <= items; i++) table.Add_Item(i);
+  table.Set_Top(items / 2);
+  table.Trim_Storage();
+  EXPECT_EQ(items / 2, table.Capacity());
+  Table<int32_t>::Saved_State saved = table.Snapshot();
+  for (int32_t i = 1; i <= items; i++) table.Add_Item(-i);
+  table.Reinstate(saved);
+  for (int32_t i = 1; i <= table.Top(); i++) ASSERT_EQ(i, table[i]);
+  table.Set_Top(3);
+  table.Trim_Storage();
+  EXPECT_EQ(2, table[2]);
+  table.Discard();
+}
+
 TEST_F(TableTest, FrozenTableRefusesToGrowAndStaysUnchanged) {
   Table<int32_t> table{"T", "namet:379", 0, 2, 100};
   table.Reset();

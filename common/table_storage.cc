@@ -1,0 +1,84 @@
+// The memory behind growable tables: the C heap for small blocks, aligned
+// mappings for large ones.
+#include "table_storage.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace Table_Storage {
+
+namespace {
+
+bool Is_Large(size_t bytes) { return bytes >= Large_Block; }
+
+// Whole large pages: a block's tail in small pages would stay in small
+// pages when the block grows past it.
+size_t Mapped_Length(size_t bytes) { return (bytes + Large_Page - 1) & ~(Large_Page - 1); }
+
+// A fresh mapping of length bytes starting on a large-page boundary; null
+// when the address space is exhausted. The slack taken to align it is
+// unmapped again at once.
+void* Map_Aligned(size_t length) {
+  const size_t padded = length + Large_Page;
+  void* raw = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const uintptr_t start = uintptr_t(raw);
+  const uintptr_t aligned = (start + Large_Page - 1) & ~uintptr_t(Large_Page - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const uintptr_t end = aligned + length;
+  if (start + padded > end) munmap(reinterpret_cast<void*>(end), start + padded - end);
+  void* block = reinterpret_cast<void*>(aligned);
+  madvise(block, length, MADV_HUGEPAGE);
+  return block;
+}
+
+// Moves a large block's pages to a fresh aligned range of new_length bytes,
+// or cuts its tail.
+void* Remap(void* block, size_t old_length, size_t new_length) {
+  if (new_length == old_length) return block;
+  if (new_length < old_length) {
+    munmap(static_cast<char*>(block) + new_length, old_length - new_length);
+    return block;
+  }
+  void* target = Map_Aligned(new_length);
+  if (target == nullptr) return nullptr;
+  void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved == MAP_FAILED) {
+    munmap(target, new_length);
+    return nullptr;
+  }
+  madvise(moved, new_length, MADV_HUGEPAGE);
+  return moved;
+}
+
+}  // namespace
+
+void* Resize(void* block, size_t old_bytes, size_t new_bytes) {
+  const bool was_large = block != nullptr && Is_Large(old_bytes);
+  if (!was_large && !Is_Large(new_bytes)) return std::realloc(block, new_bytes);
+  if (was_large && Is_Large(new_bytes)) {
+    return Remap(block, Mapped_Length(old_bytes), Mapped_Length(new_bytes));
+  }
+  void* moved = Is_Large(new_bytes) ? Map_Aligned(Mapped_Length(new_bytes)) : std::malloc(new_bytes);
+  if (moved == nullptr) return nullptr;
+  if (block != nullptr) {
+    std::memcpy(moved, block, std::min(old_bytes, new_bytes));
+    Release(block, old_bytes);
+  }
+  return moved;
+}
+
+void Release(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  if (Is_Large(bytes)) {
+    munmap(block, Mapped_Length(bytes));
+  } else {
+    std::free(block);
+  }
+}
+
+}  // namespace Table_Storage
