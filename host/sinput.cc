@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "options.h"
 #include "osint.h"
 #include "table.h"
+#include "table_storage.h"
 #include "tree_io.h"
 #include "types.h"
 
@@ -54,9 +56,59 @@ bool Is_Line_Break(char c) { return c == LF || c == CR; }
 
 Loaded_File& File(File_Index file) { return Source_File[file]; }
 
+// The texts and line tables of loaded files stay until the table of files
+// is emptied. They are cut one after the other from blocks that go back all
+// at once: after two small blocks, each block is a large page, so a run over
+// a thousand project files costs a few page faults for them, not one or two
+// for each file.
+struct Storage_Block {
+  void* Start;
+  size_t Bytes;
+};
+constinit Table<Storage_Block> Storage_Blocks{"Source_Storage", "sinput:storage", 1, 8, 100};
+char* Storage_Free = nullptr;
+size_t Storage_Free_Bytes = 0;
+
+constexpr size_t First_Block_Bytes = size_t(64) << 10;
+
+// Bytes rounded up so that every cut starts suitably aligned for positions.
+size_t Cut_Bytes(size_t bytes) { return (bytes + 15) & ~size_t(15); }
+
+void* New_Storage_Block(size_t bytes) {
+  void* start = Table_Storage::Resize(nullptr, 0, bytes);
+  if (start != nullptr) Storage_Blocks.Add_Item(Storage_Block{start, bytes});
+  return start;
+}
+
+// Storage for bytes that lasts until Release_Storage; null when memory is
+// exhausted. A request larger than a block gets a block of its own.
+void* Cut_Storage(size_t bytes) {
+  bytes = Cut_Bytes(bytes == 0 ? 1 : bytes);
+  if (bytes > Storage_Free_Bytes) {
+    const int32_t made = Storage_Blocks.Last();
+    const size_t block = made < 2 ? First_Block_Bytes << made : Table_Storage::Large_Page;
+    if (bytes > block) return New_Storage_Block(bytes);
+    void* start = New_Storage_Block(block);
+    if (start == nullptr) return nullptr;
+    Storage_Free = static_cast<char*>(start);
+    Storage_Free_Bytes = block;
+  }
+  void* cut = Storage_Free;
+  Storage_Free += bytes;
+  Storage_Free_Bytes -= bytes;
+  return cut;
+}
+
+void Release_Storage() {
+  for (int32_t i = 1; i <= Storage_Blocks.Last(); i++) {
+    Table_Storage::Release(Storage_Blocks[i].Start, Storage_Blocks[i].Bytes);
+  }
+  Storage_Blocks.Reset();
+  Storage_Free = nullptr;
+  Storage_Free_Bytes = 0;
+}
+
 void Free_Storage(Loaded_File& f) {
-  std::free(f.Text);
-  std::free(f.Line_Starts);
   std::free(f.Line_Map);
   f.Text = nullptr;
   f.Line_Starts = nullptr;
@@ -93,7 +145,7 @@ char* Read_Whole_File(const std::string& path, int64_t max_length, int32_t& leng
     return nullptr;
   }
   int64_t size = st.st_size;
-  char* text = static_cast<char*>(std::malloc(size_t(size) + 1));
+  char* text = static_cast<char*>(Cut_Storage(size_t(size) + 1));
   if (text == nullptr) {
     ::close(fd);
     Text_Storage_Exhausted();
@@ -103,7 +155,6 @@ char* Read_Whole_File(const std::string& path, int64_t max_length, int32_t& leng
     ssize_t n = ::read(fd, text + got, size_t(size - got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::free(text);
       ::close(fd);
       return nullptr;
     }
@@ -123,6 +174,7 @@ void Start_Up() { Initialize(); }
 
 void Initialize() {
   for (File_Index i = 1; i <= Source_File.Last(); i++) Free_Storage(Source_File[i]);
+  Release_Storage();
   Source_File.Reset();
   Cache_File = 0;
   Cache_First = 1;
@@ -290,8 +342,12 @@ void Add_Line_Start(File_Index file, Position p) {
 void Allocate_Line_Tables(File_Index file, int32_t new_capacity) {
   Loaded_File& f = File(file);
   size_t count = size_t(new_capacity < 1 ? 1 : new_capacity);
-  auto* starts = static_cast<Position*>(std::realloc(f.Line_Starts, count * sizeof(Position)));
+  auto* starts = static_cast<Position*>(Cut_Storage(count * sizeof(Position)));
   if (starts == nullptr) Types::Raise_Unrecoverable_Error("sinput:149");
+  if (f.Line_Starts != nullptr) {
+    const size_t kept = size_t(std::min(f.Number_Of_Lines, int32_t(count)));
+    std::memcpy(starts, f.Line_Starts, kept * sizeof(Position));
+  }
   f.Line_Starts = starts;
   if (f.Line_Map_Count > 0) {
     auto* map = static_cast<int32_t*>(std::realloc(f.Line_Map, count * sizeof(int32_t)));
@@ -478,11 +534,18 @@ int32_t Line_Table_Bytes(const Loaded_File& f) {
   return int32_t(bytes);
 }
 
-template <typename Element>
-Element* Allocate(int64_t count, std::string_view location) {
-  auto* storage = static_cast<Element*>(std::malloc(size_t(count) * sizeof(Element)));
-  if (storage == nullptr) Types::Raise_Unrecoverable_Error(location);
-  return storage;
+// Line tables read from a tree file are cut like those of loaded files;
+// line maps come from the heap.
+Position* Cut_Line_Starts(int64_t count) {
+  auto* starts = static_cast<Position*>(Cut_Storage(size_t(count) * sizeof(Position)));
+  if (starts == nullptr) Types::Raise_Unrecoverable_Error("sinput:149");
+  return starts;
+}
+
+int32_t* Allocate_Line_Map(int64_t count) {
+  auto* map = static_cast<int32_t*>(std::malloc(size_t(count) * sizeof(int32_t)));
+  if (map == nullptr) Types::Raise_Unrecoverable_Error("sinput:164");
+  return map;
 }
 
 // Until a load is complete, the records read hold the addresses of another
@@ -519,14 +582,14 @@ void Load_Real_File(Loaded_File& f) {
   if (f.Position_Adjust != 0 || f.Line_Map_Count < 0) Bad_Tree_File();
   int32_t line_bytes = Line_Table_Bytes(f);
   f.Line_Capacity = f.Number_Of_Lines;
-  f.Line_Starts = Allocate<Position>(f.Line_Capacity, "sinput:149");
+  f.Line_Starts = Cut_Line_Starts(f.Line_Capacity);
   Tree_IO::Get_Packed_Data(f.Line_Starts, line_bytes);
   Check_Line_Starts(f);
   if (f.Line_Map_Count > 0) {
-    f.Line_Map = Allocate<int32_t>(f.Line_Capacity, "sinput:164");
+    f.Line_Map = Allocate_Line_Map(f.Line_Capacity);
     Tree_IO::Get_Packed_Data(f.Line_Map, line_bytes);
   }
-  f.Text = static_cast<char*>(std::malloc(size_t(Text_Length(f))));
+  f.Text = static_cast<char*>(Cut_Storage(size_t(Text_Length(f))));
   if (f.Text == nullptr) Text_Storage_Exhausted();
   Tree_IO::Get_Packed_Data(f.Text, Text_Length(f));
 }
@@ -545,13 +608,13 @@ void Copy_Template(File_Index i) {
   f.Number_Of_Lines = t.Number_Of_Lines;
   f.Line_Capacity = t.Line_Capacity;
   f.Line_Map_Count = t.Line_Map_Count;
-  f.Line_Starts = Allocate<Position>(t.Line_Capacity, "sinput:149");
+  f.Line_Starts = Cut_Line_Starts(t.Line_Capacity);
   std::memcpy(f.Line_Starts, t.Line_Starts, size_t(t.Number_Of_Lines) * sizeof(Position));
   if (t.Line_Map != nullptr) {
-    f.Line_Map = Allocate<int32_t>(t.Line_Capacity, "sinput:164");
+    f.Line_Map = Allocate_Line_Map(t.Line_Capacity);
     std::memcpy(f.Line_Map, t.Line_Map, size_t(t.Number_Of_Lines) * sizeof(int32_t));
   }
-  f.Text = static_cast<char*>(std::malloc(size_t(Text_Length(t))));
+  f.Text = static_cast<char*>(Cut_Storage(size_t(Text_Length(t))));
   if (f.Text == nullptr) Text_Storage_Exhausted();
   std::memcpy(f.Text, t.Text, size_t(Text_Length(t)));
 }
@@ -572,6 +635,7 @@ void Save_To_Tree() {
 
 void Load_From_Tree() {
   for (File_Index i = 1; i <= Source_File.Last(); i++) Free_Storage(Source_File[i]);
+  Release_Storage();
   Cache_File = 0;
   Cache_First = 1;
   Cache_Last = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "host_test_support.h"
 #include "namet.h"
@@ -153,6 +154,39 @@ TEST_F(SinputTest, PositionsBeyondTheFirstBlocksAreFoundInEveryFile) {
   }
   EXPECT_EQ(first, Sinput::File_Of_Position(4096));
   EXPECT_EQ(456, Sinput::Line_Of_Position(4096));
+}
+
+// Texts and line tables share storage blocks: filling several blocks, and
+// one text larger than a block, must leave every file's text and lines as
+// loaded, run after run.
+TEST_F(SinputTest, ManyFilesKeepTheirTextsAndLines) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; i++) {
+    std::string line = std::to_string(i) + std::string(40, char('a' + i % 26)) + "\n";
+    std::string text;
+    for (int n = 0; n < 200; n++) text += line;
+    texts.push_back(text);
+  }
+  texts.insert(texts.begin() + 150, std::string(3 << 20, 'z') + "\nend");
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < texts.size(); i++) {
+    paths.push_back(Write_Temp_File("many/f" + std::to_string(i) + ".vdx", texts[i]));
+  }
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    Sinput::Initialize();
+    for (const std::string& path : paths) ASSERT_NE(0, Load_With_Lines(path));
+    for (size_t i = 0; i < texts.size(); i++) {
+      const Sinput::File_Index file = Sinput::File_Index(i + 1);
+      const Sinput::Position first = Sinput::First_Position_Of(file);
+      const Sinput::Source_Text text = Sinput::Text_Of(file);
+      ASSERT_EQ(first, text.First);
+      ASSERT_EQ(texts[i], std::string(text.Chars, texts[i].size())) << paths[i];
+      const Sinput::Position last = Sinput::Last_Position_Of(file) - 1;
+      EXPECT_EQ(i == 150 ? 2 : 200, Sinput::Line_Count_Of(file));
+      EXPECT_EQ(Sinput::Line_Count_Of(file), Sinput::Line_Of_Position(last - 1));
+    }
+  }
 }
 
 TEST_F(SinputTest, PositionsBelowOneAreOnLineOneColumnOne) {
