@@ -461,10 +461,6 @@ void Print_Name_Line(Name_Ref name) {
 
 // --- Building a text in the work buffer -------------------------------------
 
-void Append_Char(char c) {
-  if (Work_Length < Max_Work_Length) Work_Buffer[++Work_Length] = c;
-}
-
 void Append_Text(std::string_view text) {
   for (char c : text) Append_Char(c);
 }

@@ -74,7 +74,9 @@ void Print_Name_Line(Name_Ref name);
 
 // Building a text in the work buffer; every writer stops at 16384
 // characters and drops the rest.
-void Append_Char(char c);
+inline void Append_Char(char c) {
+  if (Work_Length < Max_Work_Length) Work_Buffer[++Work_Length] = c;
+}
 void Append_Text(std::string_view text);
 void Append_Decimal(int32_t value);
 void Append_Encoded_Char(Types::Char_Code code);

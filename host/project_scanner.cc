@@ -35,16 +35,6 @@ constexpr int32_t Max_Start_Column = 1 << 24;
 
 int32_t Current_Unit = -1;
 
-constexpr std::array<uint32_t, 256> Make_Crc_Table() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; n++) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-constexpr std::array<uint32_t, 256> Crc_Table = Make_Crc_Table();
 
 bool Style_On() { return Options::Style_Checks_On; }
 
@@ -409,10 +399,6 @@ void Refresh_Scan_Text() {
   Scan_Text = Sinput::Current_Text;
   Scan_First = Sinput::First_Position_Of(Sinput::Current_File);
   Scan_Last = Sinput::Last_Position_Of(Sinput::Current_File);
-}
-
-void Accumulate_Checksum(unsigned char c) {
-  Tokens::Checksum = Crc_Table[(Tokens::Checksum ^ c) & 0xFF] ^ (Tokens::Checksum >> 8);
 }
 
 void Accumulate_Checksum_Code(Types::Char_Code code) {

@@ -2,6 +2,7 @@
 // scanned, bounded character access, and the readers of each construct.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -45,7 +46,21 @@ inline bool Is_Text_End(Sinput::Position p) {
   return p >= Scan_Last;
 }
 
-void Accumulate_Checksum(unsigned char c);
+inline constexpr std::array<uint32_t, 256> Crc_Table = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; n++) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+// Every character of a token goes into the checksum; it is called once
+// per character, so it is inline.
+inline void Accumulate_Checksum(unsigned char c) {
+  Tokens::Checksum = Crc_Table[(Tokens::Checksum ^ c) & 0xFF] ^ (Tokens::Checksum >> 8);
+}
 void Accumulate_Checksum_Code(Types::Char_Code code);
 
 // Decodes one wide character at the scan position by the encoding method in
