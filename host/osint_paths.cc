@@ -65,12 +65,15 @@ std::string Current_Directory(Directory_Failure_Stop stop) {
 std::string Lexically_Normal(std::string_view path) {
   const size_t root_length = Root_Length(path);
   // A run of leading separators is one root "/"; a drive keeps its letter.
-  std::string result(path.substr(0, std::min<size_t>(root_length, 2)));
+  std::string result;
+  result.reserve(path.size() + 1);
+  result = path.substr(0, std::min<size_t>(root_length, 2));
   if (root_length > 0 && Is_Dir_Separator(path[root_length - 1])) {
     result = Is_Dir_Separator(path[0]) ? "/" : result + '/';
   }
   const bool absolute = root_length > 0;
   std::vector<std::string_view> components;
+  components.reserve(size_t(std::count_if(path.begin(), path.end(), Is_Dir_Separator)) + 1);
   size_t start = root_length;
   while (start < path.size()) {
     size_t end = start;

@@ -349,7 +349,7 @@ void Write_Case_Block(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Re
   Last_Case_Number++;
   Case_Block block{project, package,
                    Variable_Make_Name(variable_project, variable_package, variable_name),
-                   Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(project))) + ".case."};
+                   Osint::Latin_1_Upper_Text(Namet::View_Of(PT::Node_Name(project))) + ".case."};
   Line_Position start = Makefile_Writer::Current_Position();
   End_Line();
   Emit("# case ");

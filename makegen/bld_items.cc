@@ -265,7 +265,7 @@ bool Write_Attribute_Of_Use(const Attribute_Clause& clause) {
       Current_Switches_Kind != Source_Kind::C && Current_Switches_Kind != Source_Kind::CXX) {
     return false;
   }
-  std::string project_name = Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(clause.Project)));
+  std::string project_name = Osint::Latin_1_Upper_Text(Namet::View_Of(PT::Node_Name(clause.Project)));
   if (clause.Package == Namet::Null_Name) return Write_Project_Attribute(clause, project_name);
   if (clause.Package == Snames::Name_Compiler) return Write_Compiler_Attribute(clause);
   if (clause.Package == Ide_Name) return Write_Ide_Attribute(clause);
@@ -302,7 +302,7 @@ void Translate_Attribute(PT::Node_Ref project, Namet::Name_Ref package, bool in_
                           ""};
   if (clause.Index != Namet::Null_Name) clause.Lower_Index = Lower_Case_Name(clause.Index);
   clause.Make_Name = Attribute_Make_Name(project, package, clause.Attribute, clause.Index);
-  clause.Base_Dir = Osint::Latin_1_Upper_Text(Namet::Text_Of(PT::Node_Name(project))) + ".base_dir";
+  clause.Base_Dir = Osint::Latin_1_Upper_Text(Namet::View_Of(PT::Node_Name(project))) + ".base_dir";
   Record_Permission(clause);
   // A clause that copies a whole array from another project has no value of
   // its own to write.

@@ -58,15 +58,6 @@ void Start_Value(Static_Value& value, size_t first_size) {
   value.Is_Static = true;
 }
 
-std::string Mixed_Case_Text(std::string_view text) {
-  std::string mixed(text);
-  bool word_start = true;
-  for (char& c : mixed) {
-    c = word_start ? Osint::Latin_1_Upper(c) : Osint::Latin_1_Lower(c);
-    word_start = c == '_';
-  }
-  return mixed;
-}
 
 // Appends text to a make name with each letter mapped; names are built this
 // way, without a temporary text per part, because every Makefile line
@@ -116,7 +107,10 @@ void Start_Up_Translation() {
 }
 
 Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name) {
-  return Osint::Enter_Name(Osint::Latin_1_Lower_Text(Namet::Text_Of(name)));
+  const std::string_view text = Namet::View_Of(name);
+  Namet::Work_Length = 0;
+  for (char c : text) Namet::Append_Char(Osint::Latin_1_Lower(c));
+  return Namet::Lookup_Or_Enter();
 }
 
 // ---------------------------------------------------------------------------
@@ -146,8 +140,20 @@ void Emit_Lower_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Lower); 
 
 void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Upper); }
 
+// Each word of the name starts upper case, the rest is lower case.
 void Emit_Mixed_Name(Namet::Name_Ref n) {
-  Makefile_Writer::Append_Text(Mixed_Case_Text(Namet::Text_Of(n)));
+  std::string_view text = Namet::View_Of(n);
+  char piece[256];
+  bool word_start = true;
+  while (!text.empty()) {
+    size_t length = std::min(text.size(), sizeof piece);
+    for (size_t i = 0; i < length; i++) {
+      piece[i] = word_start ? Osint::Latin_1_Upper(text[i]) : Osint::Latin_1_Lower(text[i]);
+      word_start = piece[i] == '_';
+    }
+    Makefile_Writer::Append_Text(std::string_view(piece, length));
+    text.remove_prefix(length);
+  }
 }
 
 void Emit_Number(int32_t value) { Makefile_Writer::Append_Text(std::to_string(value)); }
@@ -170,16 +176,40 @@ std::string Language_Text(Namet::Name_Ref n) {
 }
 
 // PROJECT or PROJECT.package
-std::string Scope_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package) {
-  std::string name;
-  name.reserve(64);
+void Append_Scope_Make_Name(std::string& name, Prj::Tree::Node_Ref project, Namet::Name_Ref package) {
   Append_Mapped(name, Namet::View_Of(Prj::Tree::Node_Name(project)), Osint::Latin_1_Upper);
   if (package != Namet::Null_Name) {
     name += '.';
     Append_Mapped(name, Namet::View_Of(package), Osint::Latin_1_Lower);
   }
-  return name;
 }
+
+void Append_Variable_Make_Name(std::string& name, Prj::Tree::Node_Ref project,
+                               Namet::Name_Ref package, Namet::Name_Ref variable) {
+  Append_Scope_Make_Name(name, project, package);
+  name += '.';
+  Append_Mapped(name, Namet::View_Of(variable), Osint::Latin_1_Upper);
+}
+
+void Append_Attribute_Make_Name(std::string& name, Prj::Tree::Node_Ref project,
+                                Namet::Name_Ref package, Namet::Name_Ref attribute,
+                                Namet::Name_Ref index) {
+  Append_Scope_Make_Name(name, project, package);
+  name += '.';
+  Append_Mapped(name, Namet::View_Of(attribute), Osint::Latin_1_Lower);
+  if (index == Namet::Null_Name) return;
+  // A file name keeps its letters; any other index names a language.
+  name += '.';
+  if (attribute == Snames::Name_Switches) {
+    name += Namet::View_Of(index);
+  } else {
+    Append_Language_Text(name, index);
+  }
+}
+
+// Names written straight to a Makefile are built here; its storage stays
+// from name to name, as every Makefile line holds several.
+constinit std::string Emitted_Name;
 
 }  // namespace
 
@@ -191,36 +221,30 @@ void Emit_Language_Name(Namet::Name_Ref n) { Makefile_Writer::Append_Text(Langua
 
 std::string Variable_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                                Namet::Name_Ref variable) {
-  std::string name = Scope_Make_Name(project, package);
-  name += '.';
-  Append_Mapped(name, Namet::View_Of(variable), Osint::Latin_1_Upper);
+  std::string name;
+  Append_Variable_Make_Name(name, project, package, variable);
   return name;
 }
 
 std::string Attribute_Make_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                                 Namet::Name_Ref attribute, Namet::Name_Ref index) {
-  std::string name = Scope_Make_Name(project, package);
-  name += '.';
-  Append_Mapped(name, Namet::View_Of(attribute), Osint::Latin_1_Lower);
-  if (index == Namet::Null_Name) return name;
-  // A file name keeps its letters; any other index names a language.
-  name += '.';
-  if (attribute == Snames::Name_Switches) {
-    name += Namet::View_Of(index);
-  } else {
-    Append_Language_Text(name, index);
-  }
+  std::string name;
+  Append_Attribute_Make_Name(name, project, package, attribute, index);
   return name;
 }
 
 void Emit_Variable_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                         Namet::Name_Ref variable) {
-  Emit(Variable_Make_Name(project, package, variable));
+  Emitted_Name.clear();
+  Append_Variable_Make_Name(Emitted_Name, project, package, variable);
+  Emit(Emitted_Name);
 }
 
 void Emit_Attribute_Name(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
                          Namet::Name_Ref attribute, Namet::Name_Ref index) {
-  Emit(Attribute_Make_Name(project, package, attribute, index));
+  Emitted_Name.clear();
+  Append_Attribute_Make_Name(Emitted_Name, project, package, attribute, index);
+  Emit(Emitted_Name);
 }
 
 void Emit_Quoted_Variable(std::string_view make_variable) {

@@ -12,7 +12,7 @@ Prj::Trace_Level Trace_Setting = Prj::Trace_Level::DEFAULT;
 
 int32_t Name_Hash(Namet::Name_Ref name) {
   uint32_t hash = 0;
-  for (char c : Namet::Text_Of(name)) {
+  for (char c : Namet::View_Of(name)) {
     hash = ((hash << 1) | (hash >> 31)) + static_cast<unsigned char>(c);
   }
   return static_cast<int32_t>(hash % Name_Hash_Buckets);
