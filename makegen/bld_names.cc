@@ -209,7 +209,7 @@ void Append_Attribute_Make_Name(std::string& name, Prj::Tree::Node_Ref project,
 
 // Names written straight to a Makefile are built here; its storage stays
 // from name to name, as every Makefile line holds several.
-constinit std::string Emitted_Name;
+std::string Emitted_Name;
 
 }  // namespace
 
