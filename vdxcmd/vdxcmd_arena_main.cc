@@ -8,13 +8,16 @@
 // with --wrap for malloc, calloc, realloc and free, which sends the calls of
 // its own code and of the linked-in C++ run-time here (the C library's
 // calls to itself keep its heap). Untouched pages of the arena cost
-// nothing. Blocks of at least Large_Block bytes are taken from the start of
-// the arena and smaller ones from its end, so that the few small blocks of
-// a run share pages. Freeing the latest block at either end gives its room
-// back, and the latest block from the start grows in place; other blocks
-// stay taken until the process ends (vdxcmd has one thread). A request that
-// the arena cannot hold goes to the heap, and so does everything passed to
-// free or realloc that the arena did not give.
+// nothing, so the arena lies in a zeroed section that the link places after
+// all the other zeroed data: the program's own variables keep their pages,
+// and the arena starts on the page of the run-time's data, which every run
+// writes. Blocks of fewer than Large_Block bytes are taken from the small
+// part at its start, the others after it, so that a run's small blocks and
+// the start of the exceptions' reserve share that page. Freeing the latest
+// block of a part gives its room back, and the latest large block grows in
+// place; other blocks stay taken until the process ends (vdxcmd has one
+// thread). A request that the arena cannot hold goes to the heap, and so
+// does everything passed to free or realloc that the arena did not give.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,14 +35,28 @@ void __wrap_free(void* block);
 namespace {
 
 constexpr size_t Arena_Size = 256 * 1024;
+constexpr size_t Small_Part_Size = 2048;
+constexpr size_t Large_Block = 4096;
 // Each block starts with a header that holds its requested size and keeps
 // every block on a 16-byte boundary, as malloc's blocks are.
 constexpr size_t Header_Size = 16;
-constexpr size_t Large_Block = 4096;
 
+// g++ gives the section no file contents, as for any large zeroed data;
+// clang would store it in the file, so there the arena stays in .bss.
+#if defined(__clang__)
 alignas(16) unsigned char Arena[Arena_Size];
-size_t Low_End = 0;           // blocks from the start end here
-size_t High_Start = Arena_Size;  // blocks from the end start here
+#else
+alignas(16) __attribute__((section(".lbss"))) unsigned char Arena[Arena_Size];
+#endif
+
+// One part of the arena: blocks are taken from Start upward to Limit.
+struct Part {
+  size_t Start;
+  size_t Limit;
+  size_t End;  // the first byte after the blocks taken
+};
+Part Small_Part = {0, Small_Part_Size, 0};
+Part Large_Part = {Small_Part_Size, Arena_Size, Small_Part_Size};
 
 size_t Room_Of(size_t size) { return (size + 15) / 16 * 16 + Header_Size; }
 
@@ -58,20 +75,22 @@ size_t Size_Of(const void* block) {
   return size;
 }
 
+Part& Part_Of(size_t header) { return header < Small_Part_Size ? Small_Part : Large_Part; }
+
+void* Take(Part& part, size_t size) {
+  if (size > Arena_Size || Room_Of(size) > part.Limit - part.End) return nullptr;
+  const size_t header = part.End;
+  part.End += Room_Of(size);
+  std::memcpy(Arena + header, &size, sizeof size);
+  return Arena + header + Header_Size;
+}
+
 }  // namespace
 
 void* __wrap_malloc(size_t size) {
-  if (size > Arena_Size || Room_Of(size) > High_Start - Low_End) return __real_malloc(size);
-  size_t header;
-  if (size >= Large_Block) {
-    header = Low_End;
-    Low_End += Room_Of(size);
-  } else {
-    High_Start -= Room_Of(size);
-    header = High_Start;
-  }
-  std::memcpy(Arena + header, &size, sizeof size);
-  return Arena + header + Header_Size;
+  void* block = size < Large_Block ? Take(Small_Part, size) : nullptr;
+  if (block == nullptr) block = Take(Large_Part, size);
+  return block != nullptr ? block : __real_malloc(size);
 }
 
 void* __wrap_calloc(size_t count, size_t size) {
@@ -85,11 +104,11 @@ void* __wrap_realloc(void* block, size_t size) {
   if (block == nullptr) return __wrap_malloc(size);
   if (!In_Arena(block)) return __real_realloc(block, size);
   const size_t old_size = Size_Of(block);
-  // The latest block from the start grows or shrinks where it is.
   const size_t header = Header_Offset(block);
-  if (header + Room_Of(old_size) == Low_End && size <= Arena_Size &&
-      header + Room_Of(size) <= High_Start) {
-    Low_End = header + Room_Of(size);
+  Part& part = Part_Of(header);
+  if (&part == &Large_Part && header + Room_Of(old_size) == part.End && size <= Arena_Size &&
+      header + Room_Of(size) <= part.Limit) {
+    part.End = header + Room_Of(size);
     std::memcpy(Arena + header, &size, sizeof size);
     return block;
   }
@@ -107,10 +126,6 @@ void __wrap_free(void* block) {
     return;
   }
   const size_t header = Header_Offset(block);
-  const size_t room = Room_Of(Size_Of(block));
-  if (header == High_Start) {
-    High_Start += room;
-  } else if (header + room == Low_End) {
-    Low_End = header;
-  }
+  Part& part = Part_Of(header);
+  if (header + Room_Of(Size_Of(block)) == part.End) part.End = header;
 }
