@@ -5,13 +5,14 @@
 
 namespace Common_Units {
 
-// The units both programs read: the console, the options and flags. (The
-// name table's work buffer, which both use, needs no start-up: its tables
-// do, and only project reading reads them.)
+// The units both programs read: the console, the small types and the
+// options. (The name table's work buffer, which both use, needs no start-up:
+// its tables do, and only project reading reads them.)
 void Start_Up();
 
-// The units only the reading of project files reads: the name table,
-// character tables, preset names, strings, universal numbers, style switches and tree files.
+// The units only the reading of project files reads: the host parameters,
+// the debug flags, the name table, character tables, preset names, strings,
+// universal numbers, style switches and tree files.
 // Kept in a file of its own, so that a program that never calls it does not
 // carry these units.
 void Start_Up_Project_Reading();

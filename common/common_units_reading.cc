@@ -2,6 +2,8 @@
 // started in dependency order after Start_Up, and the names a run sets up.
 #include "char_sets.h"
 #include "common_units.h"
+#include "debug_flags.h"
+#include "host_params.h"
 #include "namet.h"
 #include "snames.h"
 #include "stringt.h"
@@ -13,6 +15,8 @@
 namespace Common_Units {
 
 void Start_Up_Project_Reading() {
+  Host_Params::Start_Up();
+  Debug_Flags::Start_Up();
   Namet::Start_Up_Data();
   Style_Switches::Reset();
   Char_Sets::Start_Up();
