@@ -36,21 +36,19 @@ void* Map_Aligned(size_t length) {
   return block;
 }
 
-// Moves a large block's pages to a fresh aligned range of new_length bytes,
-// or cuts its tail.
+// Cuts a large block's tail, or moves its pages to a range of new_length
+// bytes that the kernel picks (on a large-page boundary where it aligns
+// large mappings, as recent kernels do). The pages are moved, not copied,
+// and the block's old range is given up in the same call, so growing needs
+// no more address space than the grown block.
 void* Remap(void* block, size_t old_length, size_t new_length) {
   if (new_length == old_length) return block;
   if (new_length < old_length) {
     munmap(static_cast<char*>(block) + new_length, old_length - new_length);
     return block;
   }
-  void* target = Map_Aligned(new_length);
-  if (target == nullptr) return nullptr;
-  void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
-  if (moved == MAP_FAILED) {
-    munmap(target, new_length);
-    return nullptr;
-  }
+  void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
   madvise(moved, new_length, MADV_HUGEPAGE);
   return moved;
 }

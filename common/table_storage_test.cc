@@ -35,11 +35,13 @@ TEST(TableStorage, BlocksKeepTheirBytesThroughEveryKindOfResize) {
     size_t bytes;
     bool large_page;
   };
-  // Heap to heap, heap to mapping, growing past a large page (remapped),
-  // shrinking inside the mapping, and back to the heap.
-  const Step steps[] = {{small, false},    {4 * small, false},          {large, true},
-                        {3 * large, true}, {5 * Table_Storage::Large_Page, true},
-                        {large + 1, true}, {small, false}};
+  // Heap to heap, heap to a fresh mapping (on a large page), growing past
+  // a large page (remapped, where the kernel places it), shrinking inside
+  // the mapping, and back to the heap.
+  const Step steps[] = {{small, false},    {4 * small, false},
+                        {large, true},     {3 * large, false},
+                        {5 * Table_Storage::Large_Page, false},
+                        {large + 1, false}, {small, false}};
   void* block = nullptr;
   size_t held = 0;
   for (const Step& step : steps) {
