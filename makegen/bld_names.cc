@@ -69,8 +69,9 @@ void Append_Mapped(std::string& name, std::string_view text, char (*map)(char)) 
 }
 
 // Writes a name to the Makefile with each letter mapped, in pieces of a
-// fixed buffer.
-void Emit_Mapped(Namet::Name_Ref n, char (*map)(char)) {
+// fixed buffer; map sees the letters in order.
+template <typename Map>
+void Emit_Mapped(Namet::Name_Ref n, Map map) {
   std::string_view text = Namet::View_Of(n);
   char piece[256];
   while (!text.empty()) {
@@ -107,10 +108,7 @@ void Start_Up_Translation() {
 }
 
 Namet::Name_Ref Lower_Case_Name(Namet::Name_Ref name) {
-  const std::string_view text = Namet::View_Of(name);
-  Namet::Work_Length = 0;
-  for (char c : text) Namet::Append_Char(Osint::Latin_1_Lower(c));
-  return Namet::Lookup_Or_Enter();
+  return Osint::Enter_Name(Osint::Latin_1_Lower_Text(Namet::View_Of(name)));
 }
 
 // ---------------------------------------------------------------------------
@@ -142,18 +140,12 @@ void Emit_Upper_Name(Namet::Name_Ref n) { Emit_Mapped(n, Osint::Latin_1_Upper); 
 
 // Each word of the name starts upper case, the rest is lower case.
 void Emit_Mixed_Name(Namet::Name_Ref n) {
-  std::string_view text = Namet::View_Of(n);
-  char piece[256];
   bool word_start = true;
-  while (!text.empty()) {
-    size_t length = std::min(text.size(), sizeof piece);
-    for (size_t i = 0; i < length; i++) {
-      piece[i] = word_start ? Osint::Latin_1_Upper(text[i]) : Osint::Latin_1_Lower(text[i]);
-      word_start = piece[i] == '_';
-    }
-    Makefile_Writer::Append_Text(std::string_view(piece, length));
-    text.remove_prefix(length);
-  }
+  Emit_Mapped(n, [&word_start](char c) {
+    const char mapped = word_start ? Osint::Latin_1_Upper(c) : Osint::Latin_1_Lower(c);
+    word_start = mapped == '_';
+    return mapped;
+  });
 }
 
 void Emit_Number(int32_t value) { Makefile_Writer::Append_Text(std::to_string(value)); }
