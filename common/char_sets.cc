@@ -115,7 +115,7 @@ void Start_Up() {
 }
 
 void Build_Tables() {
-  std::memcpy(Fold_Upper, Selected_Table(Options::Identifier_Set), 256);
+  std::memcpy(Fold_Upper, Selected_Table(Options::Settings.Identifier_Set), 256);
   std::memcpy(Fold_Lower, Fold_Upper, 256);
   for (int j = 0; j < 256; j++) {
     unsigned char u = static_cast<unsigned char>(Fold_Upper[j]);
@@ -127,8 +127,8 @@ void Build_Tables() {
   Fold_Lower[static_cast<unsigned char>(' ')] = ' ';
   for (int j = 0; j < 256; j++) Identifier_Char[j] = Fold_Upper[j] != ' ';
   Identifier_Char[static_cast<unsigned char>('[')] = true;
-  if (Options::Identifier_Set == 'w' &&
-      Options::Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE) {
+  if (Options::Settings.Identifier_Set == 'w' &&
+      Options::Settings.Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE) {
     Identifier_Char[27] = true;
   }
 }

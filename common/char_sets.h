@@ -31,7 +31,7 @@ extern const Fold_Table Fold_No_Upper_Half;
 void Start_Up();
 
 // Derives Fold_Upper, Fold_Lower and Identifier_Char from the table that
-// Options::Identifier_Set selects.
+// Options::Settings.Identifier_Set selects.
 void Build_Tables();
 
 // True when the character differs from its upper fold: lower-case letters,

@@ -15,12 +15,12 @@ class CharSetsTest : public testing::Test {
  protected:
   void SetUp() override { Common_Test::Start_Up_Common(); }
   void TearDown() override {
-    Options::Identifier_Set = 'p';
-    Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
+    Options::Settings.Identifier_Set = 'p';
+    Options::Settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
     Char_Sets::Build_Tables();
   }
   void Build(char set) {
-    Options::Identifier_Set = set;
+    Options::Settings.Identifier_Set = set;
     Char_Sets::Build_Tables();
   }
 };
@@ -92,7 +92,7 @@ TEST_F(CharSetsTest, LowerFoldTakesTheLastLetterThatFoldsUp) {
 }
 
 TEST_F(CharSetsTest, EscapeIsAnIdentifierCharacterOnlyForWideSetWithHexEscapes) {
-  Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
+  Options::Settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
   Build('w');
   EXPECT_TRUE(Char_Sets::Identifier_Char[27]);
   Build('1');

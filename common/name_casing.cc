@@ -51,7 +51,7 @@ void Apply_To_Buffer(Casing_Kind casing, Casing_Kind default_casing) {
   while (p <= Namet::Work_Length) {
     char& c = Namet::Work_Buffer[p];
     unsigned char code = static_cast<unsigned char>(c);
-    if (code == 27 || c == '[' || (Options::Upper_Half_Encoding && code >= 128)) {
+    if (code == 27 || c == '[' || (Options::Settings.Upper_Half_Encoding && code >= 128)) {
       Wide_Chars::Pass_Wide(text, p);
       after_separator = false;
       continue;

@@ -8,34 +8,6 @@ namespace Options {
 
 constinit Settings_Record Settings;
 
-constinit bool& Verbose = Settings.Verbose;
-constinit bool& Quiet = Settings.Quiet;
-constinit char& Identifier_Set = Settings.Identifier_Set;
-constinit int32_t& Max_File_Name_Length = Settings.Max_File_Name_Length;
-constinit Warning_Mode& Warning_Handling = Settings.Warning_Handling;
-constinit int32_t& Error_Limit = Settings.Error_Limit;
-constinit Wide_Chars::Encoding_Method& Wide_Encoding = Settings.Wide_Encoding;
-constinit bool& Upper_Half_Encoding = Settings.Upper_Half_Encoding;
-constinit Operating_Mode_Kind& Operating_Mode = Settings.Operating_Mode;
-constinit bool& Ada_83_Mode = Settings.Config.Ada_83_Mode;
-constinit bool& Ada_95_Mode = Settings.Ada_95_Mode;
-constinit bool& Try_Semantics = Settings.Try_Semantics;
-constinit bool& Obsolescence_Warnings = Settings.Obsolescence_Warnings;
-constinit bool& Style_Checks_On = Settings.Style_Checks_On;
-constinit bool& Comment_Style_Mode = Settings.Comment_Style_Mode;
-constinit bool& Short_Message_Form = Settings.Short_Message_Form;
-constinit bool& List_Main_Source = Settings.List_Main_Source;
-constinit bool& Full_Names_In_Messages = Settings.Full_Names_In_Messages;
-constinit bool& Tag_Errors = Settings.Tag_Errors;
-constinit Search_Flags_Record& Search_Flags = Settings.Search_Flags;
-constinit bool& Assertions_Enabled = Settings.Config.Assertions_Enabled;
-constinit bool& Dynamic_Elaboration_Checks = Settings.Config.Dynamic_Elaboration_Checks;
-constinit bool& Extensions_Allowed = Settings.Config.Extensions_Allowed;
-constinit bool& Polling_Required = Settings.Config.Polling_Required;
-constinit bool& Fixed_Size_Rule = Settings.Config.Fixed_Size_Rule;
-constinit Name_Casing::Casing_Kind& External_Import_Casing = Settings.Config.External_Import_Casing;
-constinit Name_Casing::Casing_Kind& External_Export_Casing = Settings.Config.External_Export_Casing;
-
 std::string Tree_Version_Text;
 std::string Tree_Version_Read;
 
@@ -49,7 +21,7 @@ Config_Switches Save_Config_Switches() { return Settings.Config; }
 
 void Restore_Config_Switches(const Config_Switches& values) {
   Settings.Config = values;
-  Ada_95_Mode = !values.Ada_83_Mode;
+  Settings.Ada_95_Mode = !values.Ada_83_Mode;
 }
 
 void Set_Config_Switches(bool internal_unit) {
@@ -93,9 +65,11 @@ void Start_Up_Data() {
 
 namespace {
 
-static_assert(sizeof(Warning_Handling) == 1 && sizeof(Operating_Mode) == 1 && sizeof(Wide_Encoding) == 1,
+static_assert(sizeof(Settings.Warning_Handling) == 1 && sizeof(Settings.Operating_Mode) == 1 &&
+                  sizeof(Settings.Wide_Encoding) == 1,
               "one-byte options are packed as one byte");
-static_assert(sizeof(Search_Flags.Search_Option_Pair) == 2, "the search option pair is two bytes");
+static_assert(sizeof(Settings.Search_Flags.Search_Option_Pair) == 2,
+              "the search option pair is two bytes");
 
 // The version text read back: into Tree_Version_Read when its length
 // matches, otherwise Tree_Version_Read shows "?" and the text is read past.
@@ -113,47 +87,47 @@ void Get_Version_Text() {
 
 void Save_To_Tree() {
   Tree_IO::Put_Integer(2);
-  Tree_IO::Put_Boolean(Short_Message_Form);
-  Tree_IO::Put_Boolean(Comment_Style_Mode);
-  Tree_IO::Put_Char(Identifier_Set);
-  Tree_IO::Put_Integer(Max_File_Name_Length);
-  Tree_IO::Put_Packed_Data(&Search_Flags.Search_Option_Pair, 2);
-  Tree_IO::Put_Boolean(Verbose);
-  Tree_IO::Put_Packed_Data(&Warning_Handling, 1);
+  Tree_IO::Put_Boolean(Settings.Short_Message_Form);
+  Tree_IO::Put_Boolean(Settings.Comment_Style_Mode);
+  Tree_IO::Put_Char(Settings.Identifier_Set);
+  Tree_IO::Put_Integer(Settings.Max_File_Name_Length);
+  Tree_IO::Put_Packed_Data(&Settings.Search_Flags.Search_Option_Pair, 2);
+  Tree_IO::Put_Boolean(Settings.Verbose);
+  Tree_IO::Put_Packed_Data(&Settings.Warning_Handling, 1);
   Tree_IO::Put_Boolean(Saved_Config.Ada_83_Mode);
   for (bool flag : Tree_Only.Flags_After_Ada_83) Tree_IO::Put_Boolean(flag);
-  Tree_IO::Put_Boolean(List_Main_Source);
+  Tree_IO::Put_Boolean(Settings.List_Main_Source);
   Tree_IO::Put_String(Tree_Version_Text);
   Tree_IO::Put_Packed_Data(&Tree_Only.Option_Byte, 1);
   for (bool flag : Tree_Only.Flags_After_Version) Tree_IO::Put_Boolean(flag);
-  Tree_IO::Put_Packed_Data(&Operating_Mode, 1);
+  Tree_IO::Put_Packed_Data(&Settings.Operating_Mode, 1);
   Tree_IO::Put_Boolean(Tree_Only.Flag_After_Mode);
-  Tree_IO::Put_Boolean(Try_Semantics);
-  Tree_IO::Put_Packed_Data(&Wide_Encoding, 1);
-  Tree_IO::Put_Boolean(Upper_Half_Encoding);
+  Tree_IO::Put_Boolean(Settings.Try_Semantics);
+  Tree_IO::Put_Packed_Data(&Settings.Wide_Encoding, 1);
+  Tree_IO::Put_Boolean(Settings.Upper_Half_Encoding);
   Tree_IO::Put_Boolean(Tree_Only.Last_Flag);
 }
 
 void Load_From_Tree() {
   Tree_Only.Tag = Tree_IO::Get_Integer();
-  Short_Message_Form = Tree_IO::Get_Boolean();
-  Comment_Style_Mode = Tree_IO::Get_Boolean();
-  Identifier_Set = Tree_IO::Get_Char();
-  Max_File_Name_Length = Tree_IO::Get_Integer();
-  Tree_IO::Get_Packed_Data(&Search_Flags.Search_Option_Pair, 2);
-  Verbose = Tree_IO::Get_Boolean();
-  Tree_IO::Get_Packed_Data(&Warning_Handling, 1);
+  Settings.Short_Message_Form = Tree_IO::Get_Boolean();
+  Settings.Comment_Style_Mode = Tree_IO::Get_Boolean();
+  Settings.Identifier_Set = Tree_IO::Get_Char();
+  Settings.Max_File_Name_Length = Tree_IO::Get_Integer();
+  Tree_IO::Get_Packed_Data(&Settings.Search_Flags.Search_Option_Pair, 2);
+  Settings.Verbose = Tree_IO::Get_Boolean();
+  Tree_IO::Get_Packed_Data(&Settings.Warning_Handling, 1);
   Saved_Config.Ada_83_Mode = Tree_IO::Get_Boolean();
   for (bool& flag : Tree_Only.Flags_After_Ada_83) flag = Tree_IO::Get_Boolean();
-  List_Main_Source = Tree_IO::Get_Boolean();
+  Settings.List_Main_Source = Tree_IO::Get_Boolean();
   Get_Version_Text();
   Tree_IO::Get_Packed_Data(&Tree_Only.Option_Byte, 1);
   for (bool& flag : Tree_Only.Flags_After_Version) flag = Tree_IO::Get_Boolean();
-  Tree_IO::Get_Packed_Data(&Operating_Mode, 1);
+  Tree_IO::Get_Packed_Data(&Settings.Operating_Mode, 1);
   Tree_Only.Flag_After_Mode = Tree_IO::Get_Boolean();
-  Try_Semantics = Tree_IO::Get_Boolean();
-  Tree_IO::Get_Packed_Data(&Wide_Encoding, 1);
-  Upper_Half_Encoding = Tree_IO::Get_Boolean();
+  Settings.Try_Semantics = Tree_IO::Get_Boolean();
+  Tree_IO::Get_Packed_Data(&Settings.Wide_Encoding, 1);
+  Settings.Upper_Half_Encoding = Tree_IO::Get_Boolean();
   Tree_Only.Last_Flag = Tree_IO::Get_Boolean();
 }
 

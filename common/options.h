@@ -43,10 +43,10 @@ struct Config_Switches {
   Name_Casing::Casing_Kind External_Export_Casing = Name_Casing::Casing_Kind::ALL_LOWER_CASE;
 };
 
-// Every option with its initial value, written here only. Settings is the
-// one instance: the names below are its fields, and the start-up assigns a
-// fresh record, so an option added to the record starts afresh with the
-// others.
+// Every option with its initial value, named here only: the options are
+// the fields of the one instance Settings (Options::Settings.Verbose), and
+// the start-up assigns a fresh record, so an option added to the record
+// starts afresh with the others.
 struct Settings_Record {
   bool Verbose = false;                                   // -v
   bool Quiet = false;                                     // -q
@@ -71,33 +71,6 @@ struct Settings_Record {
 };
 extern Settings_Record Settings;
 
-extern bool& Verbose;
-extern bool& Quiet;
-extern char& Identifier_Set;
-extern int32_t& Max_File_Name_Length;
-extern Warning_Mode& Warning_Handling;
-extern int32_t& Error_Limit;
-extern Wide_Chars::Encoding_Method& Wide_Encoding;
-extern bool& Upper_Half_Encoding;
-extern Operating_Mode_Kind& Operating_Mode;
-extern bool& Ada_83_Mode;
-extern bool& Ada_95_Mode;
-extern bool& Try_Semantics;
-extern bool& Obsolescence_Warnings;
-extern bool& Style_Checks_On;
-extern bool& Comment_Style_Mode;
-extern bool& Short_Message_Form;
-extern bool& List_Main_Source;
-extern bool& Full_Names_In_Messages;
-extern bool& Tag_Errors;
-extern Search_Flags_Record& Search_Flags;
-extern bool& Assertions_Enabled;
-extern bool& Dynamic_Elaboration_Checks;
-extern bool& Extensions_Allowed;
-extern bool& Polling_Required;
-extern bool& Fixed_Size_Rule;
-extern Name_Casing::Casing_Kind& External_Import_Casing;
-extern Name_Casing::Casing_Kind& External_Export_Casing;
 
 // The version text as written to tree files, and a buffer of its length for
 // the text read back from one. Made by Start_Up_Data.

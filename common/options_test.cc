@@ -32,65 +32,66 @@ TEST(Options, StartUpMakesTheTreeVersionTexts) {
 // Whatever a run left changed, the start-up puts every option, the
 // configuration values and their saved copies back to their initial values.
 TEST(Options, StartUpPutsEveryOptionBack) {
-  Options::Verbose = Options::Quiet = true;
-  Options::Identifier_Set = '1';
-  Options::Max_File_Name_Length = 8;
-  Options::Warning_Handling = Options::Warning_Mode::SUPPRESS;
-  Options::Error_Limit = 1;
-  Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
-  Options::Upper_Half_Encoding = Options::Try_Semantics = Options::Style_Checks_On = true;
-  Options::Operating_Mode = Options::Operating_Mode_Kind::CHECK_SYNTAX;
-  Options::Search_Flags.Look_In_Primary_Dir = false;
-  Options::Search_Flags.Search_Option_Pair = 3;
-  Options::Ada_83_Mode = Options::Extensions_Allowed = true;
-  Options::Ada_95_Mode = false;
-  Options::External_Import_Casing = Name_Casing::Casing_Kind::ALL_UPPER_CASE;
+  Options::Settings_Record& settings = Options::Settings;
+  settings.Verbose = settings.Quiet = true;
+  settings.Identifier_Set = '1';
+  settings.Max_File_Name_Length = 8;
+  settings.Warning_Handling = Options::Warning_Mode::SUPPRESS;
+  settings.Error_Limit = 1;
+  settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
+  settings.Upper_Half_Encoding = settings.Try_Semantics = settings.Style_Checks_On = true;
+  settings.Operating_Mode = Options::Operating_Mode_Kind::CHECK_SYNTAX;
+  settings.Search_Flags.Look_In_Primary_Dir = false;
+  settings.Search_Flags.Search_Option_Pair = 3;
+  settings.Config.Ada_83_Mode = settings.Config.Extensions_Allowed = true;
+  settings.Ada_95_Mode = false;
+  settings.Config.External_Import_Casing = Name_Casing::Casing_Kind::ALL_UPPER_CASE;
   Options::Register_Config_Switches();
   Debug_Flags::Set_Flag('k', true);
   Debug_Flags::Set_Second_Flag('Z', true);
   ASSERT_TRUE(Style_Switches::Set("3").OK);
 
   Common_Test::Start_Up_Common();
-  EXPECT_FALSE(Options::Verbose || Options::Quiet);
-  EXPECT_EQ('p', Options::Identifier_Set);
-  EXPECT_EQ(2147483647, Options::Max_File_Name_Length);
-  EXPECT_EQ(Options::Warning_Mode::NORMAL, Options::Warning_Handling);
-  EXPECT_EQ(9999, Options::Error_Limit);
-  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_BRACKETS, Options::Wide_Encoding);
-  EXPECT_FALSE(Options::Upper_Half_Encoding || Options::Try_Semantics || Options::Style_Checks_On);
-  EXPECT_EQ(Options::Operating_Mode_Kind::GENERATE_CODE, Options::Operating_Mode);
-  EXPECT_TRUE(Options::Search_Flags.Look_In_Primary_Dir);
-  EXPECT_EQ(0, Options::Search_Flags.Search_Option_Pair);
-  EXPECT_FALSE(Options::Ada_83_Mode || Options::Extensions_Allowed);
-  EXPECT_TRUE(Options::Ada_95_Mode);
-  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_LOWER_CASE, Options::External_Import_Casing);
+  EXPECT_FALSE(settings.Verbose || settings.Quiet);
+  EXPECT_EQ('p', settings.Identifier_Set);
+  EXPECT_EQ(2147483647, settings.Max_File_Name_Length);
+  EXPECT_EQ(Options::Warning_Mode::NORMAL, settings.Warning_Handling);
+  EXPECT_EQ(9999, settings.Error_Limit);
+  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_BRACKETS, settings.Wide_Encoding);
+  EXPECT_FALSE(settings.Upper_Half_Encoding || settings.Try_Semantics || settings.Style_Checks_On);
+  EXPECT_EQ(Options::Operating_Mode_Kind::GENERATE_CODE, settings.Operating_Mode);
+  EXPECT_TRUE(settings.Search_Flags.Look_In_Primary_Dir);
+  EXPECT_EQ(0, settings.Search_Flags.Search_Option_Pair);
+  EXPECT_FALSE(settings.Config.Ada_83_Mode || settings.Config.Extensions_Allowed);
+  EXPECT_TRUE(settings.Ada_95_Mode);
+  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_LOWER_CASE, settings.Config.External_Import_Casing);
   EXPECT_FALSE(Debug_Flags::Flag_K() || Debug_Flags::Is_Second_Set('Z'));
   EXPECT_EQ(0, Style_Switches::Indentation);
   Options::Set_Config_Switches(false);
-  EXPECT_FALSE(Options::Ada_83_Mode);
-  EXPECT_FALSE(Options::Extensions_Allowed);
+  EXPECT_FALSE(settings.Config.Ada_83_Mode);
+  EXPECT_FALSE(settings.Config.Extensions_Allowed);
 }
 
 TEST(Options, ConfigSwitchesRestoreTheSavedCopies) {
   Common_Test::Start_Up_Common();
-  Options::Ada_83_Mode = true;
-  Options::Ada_95_Mode = false;
-  Options::Extensions_Allowed = true;
-  Options::External_Import_Casing = Name_Casing::Casing_Kind::ALL_UPPER_CASE;
+  Options::Settings.Config.Ada_83_Mode = true;
+  Options::Settings.Ada_95_Mode = false;
+  Options::Settings.Config.Extensions_Allowed = true;
+  Options::Settings.Config.External_Import_Casing = Name_Casing::Casing_Kind::ALL_UPPER_CASE;
   Options::Register_Config_Switches();
   Options::Set_Config_Switches(true);
-  EXPECT_FALSE(Options::Ada_83_Mode);
-  EXPECT_TRUE(Options::Ada_95_Mode);
-  EXPECT_FALSE(Options::Extensions_Allowed);
-  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_UPPER_CASE, Options::External_Import_Casing);
+  EXPECT_FALSE(Options::Settings.Config.Ada_83_Mode);
+  EXPECT_TRUE(Options::Settings.Ada_95_Mode);
+  EXPECT_FALSE(Options::Settings.Config.Extensions_Allowed);
+  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_UPPER_CASE, Options::Settings.Config.External_Import_Casing);
   Options::Set_Config_Switches(false);
-  EXPECT_TRUE(Options::Ada_83_Mode);
-  EXPECT_FALSE(Options::Ada_95_Mode);
-  EXPECT_TRUE(Options::Extensions_Allowed);
+  EXPECT_TRUE(Options::Settings.Config.Ada_83_Mode);
+  EXPECT_FALSE(Options::Settings.Ada_95_Mode);
+  EXPECT_TRUE(Options::Settings.Config.Extensions_Allowed);
   Options::Restore_Config_Switches(Options::Config_Switches{});
-  EXPECT_FALSE(Options::Ada_83_Mode);
-  EXPECT_TRUE(Options::Ada_95_Mode);
-  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_LOWER_CASE, Options::External_Import_Casing);
+  EXPECT_FALSE(Options::Settings.Config.Ada_83_Mode);
+  EXPECT_TRUE(Options::Settings.Ada_95_Mode);
+  EXPECT_EQ(Name_Casing::Casing_Kind::ALL_LOWER_CASE, Options::Settings.Config.External_Import_Casing);
 }
 
 TEST(Types, CharacterCodesAreUnsigned) {
@@ -177,18 +178,18 @@ TEST(StyleSwitches, SetParsesTheSwitchText) {
     EXPECT_EQ(c.column, result.Column);
   }
   Style_Switches::Reset();
-  Options::Style_Checks_On = false;
+  Options::Settings.Style_Checks_On = false;
   Style_Switches::Set("3M100t");
   EXPECT_EQ(3, Style_Switches::Indentation);
   EXPECT_EQ(100, Style_Switches::Max_Line_Length);
   EXPECT_TRUE(Style_Switches::Is_On('m'));
   EXPECT_TRUE(Style_Switches::Is_On('t'));
   EXPECT_FALSE(Style_Switches::Is_On('a'));
-  EXPECT_TRUE(Options::Style_Checks_On);
+  EXPECT_TRUE(Options::Settings.Style_Checks_On);
   Style_Switches::Reset();
   Style_Switches::Set("M0");
   EXPECT_FALSE(Style_Switches::Is_On('m'));
-  Options::Style_Checks_On = false;
+  Options::Settings.Style_Checks_On = false;
 }
 
 TEST(StyleSwitches, SaveWritesTheDefaultSwitches) {
@@ -197,7 +198,7 @@ TEST(StyleSwitches, SaveWritesTheDefaultSwitches) {
   EXPECT_EQ(std::string("3abcefhiklmnprst") + std::string(13, ' ') + "M79", Style_Switches::Save());
   Style_Switches::Reset();
   EXPECT_EQ(std::string(32, ' '), Style_Switches::Save());
-  Options::Style_Checks_On = false;
+  Options::Settings.Style_Checks_On = false;
 }
 
 }  // namespace

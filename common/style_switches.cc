@@ -62,7 +62,7 @@ Set_Result Set(std::string_view text) {
       return {false, column};
     }
   }
-  Options::Style_Checks_On = true;
+  Options::Settings.Style_Checks_On = true;
   return {true, int32_t(text.size()) + 1};
 }
 

@@ -565,16 +565,16 @@ class TreeIOOptions : public TreeIO {
   }
 
   static void Reset_Options() {
-    Options::Verbose = false;
-    Options::Identifier_Set = 'p';
-    Options::Max_File_Name_Length = 2147483647;
-    Options::Warning_Handling = Options::Warning_Mode::NORMAL;
-    Options::Operating_Mode = Options::Operating_Mode_Kind::GENERATE_CODE;
-    Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
-    Options::Upper_Half_Encoding = false;
-    Options::Short_Message_Form = false;
-    Options::Search_Flags.Search_Option_Pair = 0;
-    Options::Ada_83_Mode = false;
+    Options::Settings.Verbose = false;
+    Options::Settings.Identifier_Set = 'p';
+    Options::Settings.Max_File_Name_Length = 2147483647;
+    Options::Settings.Warning_Handling = Options::Warning_Mode::NORMAL;
+    Options::Settings.Operating_Mode = Options::Operating_Mode_Kind::GENERATE_CODE;
+    Options::Settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
+    Options::Settings.Upper_Half_Encoding = false;
+    Options::Settings.Short_Message_Form = false;
+    Options::Settings.Search_Flags.Search_Option_Pair = 0;
+    Options::Settings.Config.Ada_83_Mode = false;
     Options::Register_Config_Switches();
     Options::Start_Up_Data();
   }
@@ -601,39 +601,39 @@ TEST_F(TreeIOOptions, OptionRecordHoldsItsEighteenItemsInOrder) {
 }
 
 TEST_F(TreeIOOptions, OptionsRoundTrip) {
-  Options::Verbose = true;
-  Options::Identifier_Set = '8';
-  Options::Max_File_Name_Length = 8;
-  Options::Warning_Handling = Options::Warning_Mode::TREAT_AS_ERROR;
-  Options::Operating_Mode = Options::Operating_Mode_Kind::CHECK_SYNTAX;
-  Options::Wide_Encoding = Wide_Chars::Encoding_Method::WC_UTF8;
-  Options::Upper_Half_Encoding = true;
-  Options::Short_Message_Form = true;
-  Options::Search_Flags.Search_Option_Pair = 0x1234;
-  Options::Ada_83_Mode = true;
+  Options::Settings.Verbose = true;
+  Options::Settings.Identifier_Set = '8';
+  Options::Settings.Max_File_Name_Length = 8;
+  Options::Settings.Warning_Handling = Options::Warning_Mode::TREAT_AS_ERROR;
+  Options::Settings.Operating_Mode = Options::Operating_Mode_Kind::CHECK_SYNTAX;
+  Options::Settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_UTF8;
+  Options::Settings.Upper_Half_Encoding = true;
+  Options::Settings.Short_Message_Form = true;
+  Options::Settings.Search_Flags.Search_Option_Pair = 0x1234;
+  Options::Settings.Config.Ada_83_Mode = true;
   Options::Register_Config_Switches();
   Start_Writing();
   Options::Save_To_Tree();
   Bytes saved = Finish_Writing();
 
   Reset_Options();
-  Options::Ada_83_Mode = true;  // the saved copy, not the current value, comes back
+  Options::Settings.Config.Ada_83_Mode = true;  // the saved copy, not the current value, comes back
   Start_Reading_Bytes(saved);
   Options::Load_From_Tree();
   Tree_IO::Read_Terminate();
-  EXPECT_TRUE(Options::Verbose);
-  EXPECT_EQ('8', Options::Identifier_Set);
-  EXPECT_EQ(8, Options::Max_File_Name_Length);
-  EXPECT_EQ(Options::Warning_Mode::TREAT_AS_ERROR, Options::Warning_Handling);
-  EXPECT_EQ(Options::Operating_Mode_Kind::CHECK_SYNTAX, Options::Operating_Mode);
-  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_UTF8, Options::Wide_Encoding);
-  EXPECT_TRUE(Options::Upper_Half_Encoding);
-  EXPECT_TRUE(Options::Short_Message_Form);
-  EXPECT_EQ(0x1234, Options::Search_Flags.Search_Option_Pair);
+  EXPECT_TRUE(Options::Settings.Verbose);
+  EXPECT_EQ('8', Options::Settings.Identifier_Set);
+  EXPECT_EQ(8, Options::Settings.Max_File_Name_Length);
+  EXPECT_EQ(Options::Warning_Mode::TREAT_AS_ERROR, Options::Settings.Warning_Handling);
+  EXPECT_EQ(Options::Operating_Mode_Kind::CHECK_SYNTAX, Options::Settings.Operating_Mode);
+  EXPECT_EQ(Wide_Chars::Encoding_Method::WC_UTF8, Options::Settings.Wide_Encoding);
+  EXPECT_TRUE(Options::Settings.Upper_Half_Encoding);
+  EXPECT_TRUE(Options::Settings.Short_Message_Form);
+  EXPECT_EQ(0x1234, Options::Settings.Search_Flags.Search_Option_Pair);
   EXPECT_EQ("3.4.6", Options::Tree_Version_Read);
-  Options::Ada_83_Mode = false;
+  Options::Settings.Config.Ada_83_Mode = false;
   Options::Set_Config_Switches(false);
-  EXPECT_TRUE(Options::Ada_83_Mode);
+  EXPECT_TRUE(Options::Settings.Config.Ada_83_Mode);
 
   // Saved again, the record is the same bytes.
   ASSERT_EQ(0, ftruncate(fd_, 0));
@@ -645,17 +645,17 @@ TEST_F(TreeIOOptions, OptionsRoundTrip) {
 
 TEST_F(TreeIOOptions, VersionTextOfAnotherLengthReadsAsQuestionMarks) {
   Options::Tree_Version_Text = "10.2.0";
-  Options::Upper_Half_Encoding = true;
+  Options::Settings.Upper_Half_Encoding = true;
   Start_Writing();
   Options::Save_To_Tree();
   Finish_Writing();
-  Options::Upper_Half_Encoding = false;
+  Options::Settings.Upper_Half_Encoding = false;
   Start_Reading();
   Options::Load_From_Tree();
   Tree_IO::Read_Terminate();
   EXPECT_EQ("?????", Options::Tree_Version_Read);
   // The items after the version text are still read in step.
-  EXPECT_TRUE(Options::Upper_Half_Encoding);
+  EXPECT_TRUE(Options::Settings.Upper_Half_Encoding);
 }
 
 }  // namespace

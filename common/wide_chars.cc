@@ -1,4 +1,4 @@
-// Wide characters in the encoding method of Options::Wide_Encoding.
+// Wide characters in the encoding method of Options::Settings.Wide_Encoding.
 #include "wide_chars.h"
 
 #include "options.h"
@@ -92,7 +92,7 @@ void Shift_Jis_Of_Jis(uint32_t code, unsigned char& s1, unsigned char& s2) {
 
 Read_Result Decode(Reader& reader, unsigned char c1) {
   uint32_t value = 0;
-  switch (Options::Wide_Encoding) {
+  switch (Options::Settings.Wide_Encoding) {
     case Encoding_Method::WC_BRACKETS:
       if (c1 != '[') return {c1, false};
       reader.Expect('"');
@@ -169,7 +169,7 @@ Read_Result Read_Wide(std::string_view text, int32_t& position) {
 
 void Store_Wide(Types::Char_Code code, std::span<char> text, int32_t& position) {
   uint32_t c = code;
-  switch (Options::Wide_Encoding) {
+  switch (Options::Settings.Wide_Encoding) {
     case Encoding_Method::WC_BRACKETS:
       if (c < 256) return Put(text, position, c);
       for (char part : Bracket_Notation(c)) Put(text, position, static_cast<unsigned char>(part));
@@ -217,7 +217,7 @@ void Pass_Wide(std::string_view text, int32_t& position) {
 
 bool Is_Wide_Start(std::string_view text, int32_t position) {
   unsigned char c = At(text, position);
-  switch (Options::Wide_Encoding) {
+  switch (Options::Settings.Wide_Encoding) {
     case Encoding_Method::WC_HEX_ESCAPE:
       return c == ESC;
     case Encoding_Method::WC_BRACKETS:

@@ -1,5 +1,5 @@
 // Wide characters: reading, writing and skipping character codes above 255
-// written in a text by the encoding method of Options::Wide_Encoding.
+// written in a text by the encoding method of Options::Settings.Wide_Encoding.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,7 @@ using Wide_Chars::Encoding_Method;
 
 class WideCharsTest : public testing::Test {
  protected:
-  void TearDown() override { Options::Wide_Encoding = Encoding_Method::WC_BRACKETS; }
+  void TearDown() override { Options::Settings.Wide_Encoding = Encoding_Method::WC_BRACKETS; }
 };
 
 std::string Stored(Types::Char_Code code) {
@@ -52,7 +52,7 @@ TEST_F(WideCharsTest, EveryMethodReadsBackWhatItStores) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Options::Wide_Encoding = c.method;
+    Options::Settings.Wide_Encoding = c.method;
     EXPECT_EQ(c.stored, Stored(c.code));
     std::string text = "." + c.stored + ".";
     int32_t position = 1;
@@ -93,7 +93,7 @@ TEST_F(WideCharsTest, MalformedSequencesFailOnTheBreakingCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Options::Wide_Encoding = c.method;
+    Options::Settings.Wide_Encoding = c.method;
     int32_t position = 0;
     Wide_Chars::Read_Result result = Wide_Chars::Read_Wide(c.text, position);
     EXPECT_EQ(c.error, result.Error);
@@ -137,7 +137,7 @@ TEST_F(WideCharsTest, WideStartDependsOnTheMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Options::Wide_Encoding = c.method;
+    Options::Settings.Wide_Encoding = c.method;
     EXPECT_EQ(c.start, Wide_Chars::Is_Wide_Start(c.text, 0));
   }
   EXPECT_EQ(8, Wide_Chars::Longest_Sequence());

@@ -129,8 +129,9 @@ Message_Id Add_Message(const Message_Record& record) {
 }
 
 bool Errors_Were_Reported() {
-  return Err_Vars::Error_Count != 0 ||
-         (Err_Vars::Warning_Count != 0 && Options::Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR);
+  const bool warnings_are_errors =
+      Options::Settings.Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR;
+  return Err_Vars::Error_Count != 0 || (Err_Vars::Warning_Count != 0 && warnings_are_errors);
 }
 
 void Classify_Message(std::string_view text) {
@@ -295,7 +296,7 @@ void Suppress_Warnings_From(Sinput::Position p) {
 
 void Resume_Warnings_At(Sinput::Position p) {
   if (p < 0 || In_Instance_Copy(p) || Warnings.Is_Empty()) return;
-  if (Options::Warning_Handling == Options::Warning_Mode::SUPPRESS) return;
+  if (Options::Settings.Warning_Handling == Options::Warning_Mode::SUPPRESS) return;
   Warning_Range& last = Warnings.Last_Item();
   if (last.Start <= p && p <= last.Stop) last.Stop = p;
 }
@@ -363,7 +364,7 @@ void Print_Message_Text(Message_Id id) {
   const Message_Record& m = Errors[id];
   if (m.Warn) {
     Console::Put_Text("warning: ");
-  } else if (!m.Style && Options::Tag_Errors) {
+  } else if (!m.Style && Options::Settings.Tag_Errors) {
     Console::Put_Text("error: ");
   }
   Console::Put_Text(Text_Of(id));

@@ -148,7 +148,7 @@ void Build_Message_Text(std::string_view text, Sinput::Position flag) {
 }
 
 void Add_Column_Insertion() {
-  if (!Options::Style_Checks_On || !Style_Switches::Is_On('l')) return;
+  if (!Options::Settings.Style_Checks_On || !Style_Switches::Is_On('l')) return;
   Erroutc::Add_Text(" in column ");
   Erroutc::Add_Decimal(Err_Vars::Insert_Column + 1);
 }

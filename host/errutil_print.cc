@@ -30,7 +30,7 @@ void Print_One_Line(Message_Id id) {
   if (m.Sfile == 0) {
     Console::Put_Text("<no location>");
   } else {
-    Namet::Name_Ref name = Options::Full_Names_In_Messages ? Sinput::Message_Path_Of(m.Sfile)
+    Namet::Name_Ref name = Options::Settings.Full_Names_In_Messages ? Sinput::Message_Path_Of(m.Sfile)
                                                            : Sinput::Message_Name_Of(m.Sfile);
     Console::Put_Text(Namet::Text_Of(name));
     Console::Put_Char(':');
@@ -94,8 +94,8 @@ void Print_Whole_Source(std::string_view source_type) {
 }
 
 void Print_Summary(int32_t errors, int32_t warnings) {
-  if (errors + warnings > 0 || Options::List_Main_Source) Console::End_Line();
-  if (errors + warnings != 0 && !Options::Short_Message_Form) Console::Use_Error_Stream();
+  if (errors + warnings > 0 || Options::Settings.List_Main_Source) Console::End_Line();
+  if (errors + warnings != 0 && !Options::Settings.Short_Message_Form) Console::Use_Error_Stream();
   int32_t lines = Sinput::Root_File == 0 ? 0 : Sinput::Line_Count_Of(Sinput::Root_File);
   Console::Put_Char(' ');
   Console::Put_Number(lines);
@@ -112,7 +112,7 @@ void Print_Summary(int32_t errors, int32_t warnings) {
     Console::Put_Text(", ");
     Console::Put_Number(warnings);
     Console::Put_Text(warnings == 1 ? " warning" : " warnings");
-    if (Options::Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR) {
+    if (Options::Settings.Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR) {
       Console::Put_Text(warnings == 1 ? " (treated as error)" : " (treated as errors)");
     }
   }
@@ -146,21 +146,22 @@ void Print_Messages(std::string_view source_type) {
   Remove_Duplicates();
   int32_t errors = Err_Vars::Error_Count;
   int32_t warnings = Err_Vars::Warning_Count;
-  if ((!Options::Verbose && !Options::List_Main_Source) || Options::Short_Message_Form) {
+  const Options::Settings_Record& settings = Options::Settings;
+  if ((!settings.Verbose && !settings.List_Main_Source) || settings.Short_Message_Form) {
     Print_Short_Form();
-  } else if (Options::List_Main_Source) {
+  } else if (settings.List_Main_Source) {
     Print_Whole_Source(source_type);
   } else {
     Print_Verbose_Form(source_type);
   }
-  if (Options::Verbose || Options::List_Main_Source) Print_Summary(errors, warnings);
-  if (Options::Error_Limit != 0 && errors + warnings == Options::Error_Limit) {
+  if (settings.Verbose || settings.List_Main_Source) Print_Summary(errors, warnings);
+  if (settings.Error_Limit != 0 && errors + warnings == settings.Error_Limit) {
     Console::Use_Error_Stream();
     Console::Put_Text("fatal error: maximum errors reached");
     Console::End_Line();
     Console::Use_Output_Stream();
   }
-  if (Options::Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR) {
+  if (settings.Warning_Handling == Options::Warning_Mode::TREAT_AS_ERROR) {
     Err_Vars::Error_Count = errors + warnings;
     Err_Vars::Warning_Count = 0;
   }

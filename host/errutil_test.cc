@@ -36,9 +36,9 @@ class ErrutilTest : public testing::Test {
     Sinput::Root_File = root;
   }
   void TearDown() override {
-    Options::Verbose = false;
-    Options::List_Main_Source = false;
-    Options::Error_Limit = 9999;
+    Options::Settings.Verbose = false;
+    Options::Settings.List_Main_Source = false;
+    Options::Settings.Error_Limit = 9999;
   }
 
   // The position of the first occurrence of marker in the root text.
@@ -55,7 +55,7 @@ class ErrutilTest : public testing::Test {
   }
 
   static Listing List(bool verbose) {
-    Options::Verbose = verbose;
+    Options::Settings.Verbose = verbose;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Errutil::Print_Messages("project");
@@ -334,7 +334,7 @@ TEST_F(ErrutilTest, WholeSourceFormListsTheRootLinesWithMessagesThenOtherFiles) 
   Errutil::Report_Error("in q", Sinput::First_Position_Of(second) + 13);
   Errutil::Report_Error("e", At("end P"));
   Errutil::Report_Error("?w", At("for Main"));
-  Options::List_Main_Source = true;
+  Options::Settings.List_Main_Source = true;
   Listing l = List(false);
   EXPECT_EQ("\n"
             "==============Error messages for project file: " + root_path + "\n"
@@ -430,7 +430,7 @@ TEST_F(ErrutilTest, MessageWithoutPositionIsListedWithoutLocation) {
 }
 
 TEST_F(ErrutilTest, ErrorLimitLineOnlyAtTheExactCount) {
-  Options::Error_Limit = 2;
+  Options::Settings.Error_Limit = 2;
   constexpr std::string_view limit_line = "fatal error: maximum errors reached\n";
   Errutil::Report_Error("e", At("project"));
   EXPECT_EQ("p.vdx:1:01: e\n", List(false).err);

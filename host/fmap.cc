@@ -260,7 +260,7 @@ void Write_New_Mappings(std::string_view file_name) {
     }
   }
   if (descriptor < 0) {
-    if (!Options::Quiet) {
+    if (!Options::Settings.Quiet) {
       Warning_Line("warning: could not open mapping file " + Quoted(file_name) + " for update");
     }
     return;

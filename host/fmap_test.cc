@@ -187,10 +187,10 @@ TEST_F(FmapTest, AFileThatCannotBeOpenedForUpdateIsReportedUnlessQuiet) {
   Fmap::Write_New_Mappings(path);
   EXPECT_EQ("warning: could not open mapping file \"" + path + "\" for update\n", Captured_Text());
   Common_Test::Captured_Lines().clear();
-  Options::Quiet = true;
+  Options::Settings.Quiet = true;
   Fmap::Write_New_Mappings(path);
   EXPECT_EQ("", Captured_Text());
-  Options::Quiet = false;
+  Options::Settings.Quiet = false;
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ void Start_Up_Data() {
 }
 
 void Start_Up() {
-  Options::Identifier_Set = Host.Identifier_Set;
-  Options::Max_File_Name_Length =
+  Options::Settings.Identifier_Set = Host.Identifier_Set;
+  Options::Settings.Max_File_Name_Length =
       Host.Max_File_Name_Length == -1 ? No_File_Name_Limit : Host.Max_File_Name_Length;
 }
 

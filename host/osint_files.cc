@@ -111,7 +111,7 @@ std::optional<Whole_File> Read_Library_File(Namet::Name_Ref name, bool fatal) {
   }
   Current_Library_Stamp = Stamp_Of_File(found);
   Current_Object_File = Object_Name_Of(found);
-  if (Options::Search_Flags.Check_Object_Consistency) {
+  if (Options::Settings.Search_Flags.Check_Object_Consistency) {
     Current_Object_Stamp = Stamp_Of_File(Current_Object_File);
     if (Current_Object_Stamp == Types::Empty_Stamp && !Is_Read_Only_Library(found)) {
       Stop_With_Message("Cannot find: ", Namet::Text_Of(Current_Object_File));

@@ -155,7 +155,7 @@ void Start_Up_Search_Tables() {
 void Prepare_Search_Tables() {
   File_Names_Last = 0;
   File_Names_Cursor = 0;
-  Options::Search_Flags.Search_Option_Pair = 0;
+  Options::Settings.Search_Flags.Search_Option_Pair = 0;
   for (Table<char*>* table : {&Src_Search_Directories, &Lib_Search_Directories}) {
     Empty_Table(*table);
     table->Add_Item(Owned_Copy(""));
@@ -179,7 +179,7 @@ void Build_Search_Dirs() {
     const char* value = std::getenv(v.Name);
     if (value != nullptr && *value != '\0') Read_Dirs_File(value, v.Source);
   }
-  const Options::Search_Flags_Record& flags = Options::Search_Flags;
+  const Options::Search_Flags_Record& flags = Options::Settings.Search_Flags;
   // The run-time paths themselves are never given to this program, so when
   // both are set there is nothing more to add.
   if (flags.Runtime_Source_Path_Set && flags.Runtime_Library_Path_Set) return;
@@ -287,33 +287,33 @@ std::string Directory_Form(std::string_view dir) {
 // While lookups try the primary directory first, position 1 is the primary
 // directory and the count includes it, so 1 .. count reaches every entry.
 std::string Source_Dir_At(int32_t n) {
-  return Src_Search_Directories[Options::Search_Flags.Look_In_Primary_Dir ? n - 1 : n];
+  return Src_Search_Directories[Options::Settings.Search_Flags.Look_In_Primary_Dir ? n - 1 : n];
 }
 
 std::string Library_Dir_At(int32_t n) {
-  return Lib_Search_Directories[Options::Search_Flags.Look_In_Primary_Dir ? n - 1 : n];
+  return Lib_Search_Directories[Options::Settings.Search_Flags.Look_In_Primary_Dir ? n - 1 : n];
 }
 
 int32_t Source_Dir_Count() {
-  return Src_Search_Directories.Last() + (Options::Search_Flags.Look_In_Primary_Dir ? 1 : 0);
+  return Src_Search_Directories.Last() + (Options::Settings.Search_Flags.Look_In_Primary_Dir ? 1 : 0);
 }
 
 int32_t Library_Dir_Count() {
-  return Lib_Search_Directories.Last() + (Options::Search_Flags.Look_In_Primary_Dir ? 1 : 0);
+  return Lib_Search_Directories.Last() + (Options::Settings.Search_Flags.Look_In_Primary_Dir ? 1 : 0);
 }
 
 std::string Primary_Source_Dir() { return Src_Search_Directories[0]; }
 
 Namet::Name_Ref Find_In_Search_Dirs(Namet::Name_Ref name, File_Kind kind) {
   if (kind == File_Kind::CONFIG) return name;
-  if (Options::Search_Flags.Debug_Output_Generated && Namet::Text_Of(name).ends_with(".dg")) {
+  if (Options::Settings.Search_Flags.Debug_Output_Generated && Namet::Text_Of(name).ends_with(".dg")) {
     return name;
   }
   if (Primary_Dir_Only && name == Current_File_Name) return Try_Directory(name, kind, 0);
   const Namet::Name_Ref mapped = Fmap::Path_Of_File(name);
   if (mapped == Namet::Error_Name) return Namet::Null_Name;
   if (mapped != Namet::Null_Name) return mapped;
-  if (Options::Search_Flags.Look_In_Primary_Dir) {
+  if (Options::Settings.Search_Flags.Look_In_Primary_Dir) {
     const Namet::Name_Ref found = Try_Directory(name, kind, 0);
     if (found != Namet::Null_Name) return found;
   }

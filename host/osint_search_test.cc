@@ -53,7 +53,7 @@ class OsintSearch : public testing::Test {
   void TearDown() override {
     for (const char* name : Touched_Variables) ::unsetenv(name);
     if (saved_path_) ::setenv("PATH", saved_path_->c_str(), 1);
-    Options::Search_Flags = {};
+    Options::Settings.Search_Flags = {};
     Osint::Set_Command_Argument(program_invocation_name);
     Start_With(Osint::This_Host);
   }
@@ -127,8 +127,8 @@ TEST_F(OsintSearch, BuildSearchDirsTakesVariablesThenListFilesThenDefaults) {
 }
 
 TEST_F(OsintSearch, BuildSearchDirsLeavesOutSuppressedDefaults) {
-  Options::Search_Flags.No_Default_Source_Dirs = true;
-  Options::Search_Flags.No_Default_Object_Dirs = true;
+  Options::Settings.Search_Flags.No_Default_Source_Dirs = true;
+  Options::Settings.Search_Flags.No_Default_Object_Dirs = true;
   ::setenv("ADA_PRJ_OBJECTS_FILE", (Temp_Directory() + "/no such file").c_str(), 1);
   Osint::Build_Search_Dirs();
   EXPECT_EQ(std::vector<std::string>{""}, Source_Dirs());
@@ -139,7 +139,7 @@ TEST_F(OsintSearch, DirectoryCountReachesEveryEntryWithOrWithoutThePrimaryDirect
   Osint::Append_Source_Dir("a");
   Osint::Append_Source_Dir("b");
   EXPECT_EQ((std::vector<std::string>{"", "a/", "b/"}), Source_Dirs());
-  Options::Search_Flags.Look_In_Primary_Dir = false;
+  Options::Settings.Search_Flags.Look_In_Primary_Dir = false;
   EXPECT_EQ((std::vector<std::string>{"a/", "b/"}), Source_Dirs());
 }
 
@@ -202,7 +202,7 @@ TEST_F(OsintSearch, FindTriesPrimaryThenSearchDirectoriesInOrder) {
   // The primary directory: the current directory while entry 0 is empty.
   ASSERT_EQ(0, ::chdir(b.c_str()));
   EXPECT_EQ("both.ads", Text(Osint::Find_In_Search_Dirs(Name("both.ads"), Osint::File_Kind::SOURCE)));
-  Options::Search_Flags.Look_In_Primary_Dir = false;
+  Options::Settings.Search_Flags.Look_In_Primary_Dir = false;
   EXPECT_EQ(a + "both.ads", Text(Osint::Find_In_Search_Dirs(Name("both.ads"), Osint::File_Kind::SOURCE)));
   ASSERT_EQ(0, ::chdir("/"));
 }
@@ -378,7 +378,7 @@ TEST_F(OsintSearch, ReadLibraryFileRecordsTheObjectFile) {
   EXPECT_FALSE(Osint::Read_Library_File(Name("none.ali"), false).has_value());
   EXPECT_EXIT(Osint::Read_Library_File(Name("none.ali"), true), testing::ExitedWithCode(4),
               ": Cannot find: none.ali\n");
-  Options::Search_Flags.Check_Object_Consistency = true;
+  Options::Settings.Search_Flags.Check_Object_Consistency = true;
   EXPECT_EXIT(Osint::Read_Library_File(Name("main.ali"), true), testing::ExitedWithCode(4),
               ": Cannot find: " + dir + "main.o\n");
 }

@@ -121,12 +121,12 @@ TEST_F(OsintTest, FoldFileNameCaseFollowsTheHost) {
 
 TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
   EXPECT_TRUE(Osint::Host_Names_Keep_Case);
-  EXPECT_EQ('p', Options::Identifier_Set);
-  EXPECT_EQ(2147483647, Options::Max_File_Name_Length);
+  EXPECT_EQ('p', Options::Settings.Identifier_Set);
+  EXPECT_EQ(2147483647, Options::Settings.Max_File_Name_Length);
 
   Start_With(Osint::Dos_Host);
   EXPECT_FALSE(Osint::Host_Names_Keep_Case);
-  EXPECT_EQ(8, Options::Max_File_Name_Length);
+  EXPECT_EQ(8, Options::Settings.Max_File_Name_Length);
 }
 
 TEST_F(OsintTest, StartUpForgetsAnArgument0SetByHand) {

@@ -36,7 +36,7 @@ constexpr int32_t Max_Start_Column = 1 << 24;
 int32_t Current_Unit = -1;
 
 
-bool Style_On() { return Options::Style_Checks_On; }
+bool Style_On() { return Options::Settings.Style_Checks_On; }
 
 // Consumes length characters and makes kind the current token.
 void Set_Token(Token_Kind kind, int32_t length) {
@@ -372,7 +372,7 @@ bool Scan_At(unsigned char c) {
     return true;
   }
   if (c >= 128) {
-    if (Options::Upper_Half_Encoding || Char_Sets::Identifier_Char[c]) {
+    if (Options::Settings.Upper_Half_Encoding || Char_Sets::Identifier_Char[c]) {
       Scan_Identifier();
       return true;
     }
@@ -436,7 +436,7 @@ void Illegal_Wide_Character() {
 }
 
 void Obsolescent_Character(std::string_view warning, std::string_view continuation) {
-  if (!Options::Obsolescence_Warnings) return;
+  if (!Options::Settings.Obsolescence_Warnings) return;
   Errutil::Report_Error(warning, Tokens::Scan_Position);
   Errutil::Report_Error(continuation, Tokens::Scan_Position);
 }

@@ -45,7 +45,7 @@ void Scan_Wide_Character() {
     return;
   }
   Append_Name_Code(wide.Code);
-  if (Options::Identifier_Set != 'w') {
+  if (Options::Settings.Identifier_Set != 'w') {
     Errutil::Report_Error("wide character not allowed in identifier", start);
   }
 }
@@ -53,7 +53,7 @@ void Scan_Wide_Character() {
 bool Starts_Wide_Character(unsigned char c) {
   if (c == ESC) return Char_Sets::Identifier_Char[ESC];
   if (c == '[') return Char_At(Tokens::Scan_Position + 1) == '"';
-  return c >= 128 && Options::Upper_Half_Encoding;
+  return c >= 128 && Options::Settings.Upper_Half_Encoding;
 }
 
 // An underline inside an identifier; False when it ends the identifier.
@@ -115,7 +115,7 @@ bool Is_Attribute_Position(Token_Kind kind) {
 void Set_Reserved_Word(Token_Kind kind) {
   Tokens::Current_Token = kind;
   Tokens::Current_Token_Name = Namet::Null_Name;
-  if (Options::Style_Checks_On && Char_At(Tokens::Token_Position) < '[' &&
+  if (Options::Settings.Style_Checks_On && Char_At(Tokens::Token_Position) < '[' &&
       !Is_Attribute_Position(kind)) {
     Style_Checks::Check_Keyword_Casing();
   }
@@ -135,7 +135,7 @@ void Scan_Identifier() {
   Tokens::Current_Token_Name = name;
   uint8_t flag = Namet::Flag_Byte_Of(name);
   bool reserved = flag != 0 && flag < static_cast<uint8_t>(Token_Kind::NO_TOKEN);
-  if (reserved && !(Is_Ada_95_Word(name) && !Options::Ada_95_Mode)) {
+  if (reserved && !(Is_Ada_95_Word(name) && !Options::Settings.Ada_95_Mode)) {
     Set_Reserved_Word(static_cast<Token_Kind>(flag));
     return;
   }

@@ -219,9 +219,9 @@ Uintp::Uint Integer_Value(Uintp::Uint value, int32_t base, Uintp::Uint scale) {
   if (value == Uintp::No_Uint || scale == Uintp::No_Uint) return Uintp::No_Uint;
   if (Uintp::Equal_Int(scale, 0)) return value;
   bool no_value_wanted =
-      Options::Operating_Mode == Options::Operating_Mode_Kind::CHECK_SYNTAX ||
+      Options::Settings.Operating_Mode == Options::Operating_Mode_Kind::CHECK_SYNTAX ||
       Err_Vars::Serious_Error_Count > 0;
-  if (no_value_wanted && !Options::Try_Semantics) return Uintp::No_Uint;
+  if (no_value_wanted && !Options::Settings.Try_Semantics) return Uintp::No_Uint;
   if (Uintp::Greater_Int(scale, Max_Computed_Exponent)) return Uintp::No_Uint;
   return Uintp::Product(value, Uintp::Power_Ints(base, Uintp::To_Integer(scale)));
 }
@@ -295,12 +295,12 @@ void End_Unterminated_String(unsigned char delimiter) {
 }
 
 bool Starts_Wide_In_String(unsigned char c) {
-  if (c == ESC) return Options::Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
+  if (c == ESC) return Options::Settings.Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
   if (c == '[') {
     return Char_At(Tokens::Scan_Position + 1) == '"' &&
            Char_Sets::Identifier_Char[Char_At(Tokens::Scan_Position + 2)];
   }
-  return c >= 128 && Options::Upper_Half_Encoding;
+  return c >= 128 && Options::Settings.Upper_Half_Encoding;
 }
 
 // The messages of a character that may not stand in a string as it is.
@@ -309,7 +309,7 @@ void Check_String_Char(Types::Char_Code code, Sinput::Position here) {
     Errutil::Report_Error("horizontal tab not allowed in string", here);
   } else if (code < 256 && Is_Control(static_cast<unsigned char>(code))) {
     Errutil::Report_Error("control character not allowed in string", here);
-  } else if (code >= 128 && code < 256 && Options::Ada_83_Mode) {
+  } else if (code >= 128 && code < 256 && Options::Settings.Config.Ada_83_Mode) {
     Errutil::Report_Error("(Ada 83) upper half character not allowed", here);
   }
 }
@@ -420,16 +420,16 @@ bool Follows_Name_Or_Literal() {
 }
 
 bool Starts_Wide_After_Apostrophe(unsigned char c) {
-  if (c == ESC) return Options::Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
+  if (c == ESC) return Options::Settings.Wide_Encoding == Wide_Chars::Encoding_Method::WC_HEX_ESCAPE;
   if (c == '[') return Char_At(Tokens::Scan_Position + 1) == '"';
-  return c >= 128 && Options::Upper_Half_Encoding;
+  return c >= 128 && Options::Settings.Upper_Half_Encoding;
 }
 
 void Set_Apostrophe() {
   Accumulate_Checksum('\'');
   Tokens::Scan_Position++;
   Tokens::Current_Token = Token_Kind::TOK_APOSTROPHE;
-  if (Options::Style_Checks_On) Style_Checks::Check_Apostrophe();
+  if (Options::Settings.Style_Checks_On) Style_Checks::Check_Apostrophe();
 }
 
 // A character literal written as an encoded wide character; the scan
@@ -448,7 +448,7 @@ Types::Char_Code Scan_Wide_Char_Literal() {
 // A character literal of one written character; the scan position is on it.
 Types::Char_Code Scan_Plain_Char_Literal() {
   unsigned char c = Scan_Char();
-  if (Is_Control(c) || (c >= 128 && Options::Ada_83_Mode)) {
+  if (Is_Control(c) || (c >= 128 && Options::Settings.Config.Ada_83_Mode)) {
     Errutil::Report_Error("illegal character", Tokens::Scan_Position);
   }
   // A line end stays for the scanner, which records the line it starts.

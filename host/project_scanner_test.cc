@@ -168,7 +168,7 @@ TEST_F(ProjectScanner, ReservedWordsInAnyCase) {
 }
 
 TEST_F(ProjectScanner, Ada83WordsAreIdentifiersWithoutAda95Mode) {
-  Options::Ada_95_Mode = false;
+  Options::Settings.Ada_95_Mode = false;
   EXPECT_EQ("IDENTIFIER 0 abstract | IDENTIFIER 9 tagged | RANGE 16 | EOF 21",
             Scan_Text("abstract tagged range"));
 }
@@ -415,7 +415,7 @@ TEST_F(ProjectScanner, VeryLongNamesAreCutAndTheirLinesReported) {
 }
 
 TEST_F(ProjectScanner, ObsolescentCharactersWarnWhenAsked) {
-  Options::Obsolescence_Warnings = true;
+  Options::Settings.Obsolescence_Warnings = true;
   constexpr Case Cases[] = {
       {"!", "VERTICAL_BAR 0 | EOF 1",
        "0: warning: use of \"!\" is an obsolescent feature (RM J.2(2)) / "

@@ -28,7 +28,9 @@ bool Is_Line_End(unsigned char c) {
   return (c >= 10 && c <= 13) || c == static_cast<unsigned char>(Sinput::End_Of_File_Char);
 }
 
-bool Switch_On(char letter) { return Options::Style_Checks_On && Style_Switches::Is_On(letter); }
+bool Switch_On(char letter) {
+  return Options::Settings.Style_Checks_On && Style_Switches::Is_On(letter);
+}
 
 bool Is_First_Of_File(Sinput::Position p) {
   return p <= Sinput::First_Position_Of(Sinput::Current_File);
@@ -207,7 +209,7 @@ void Check_Comment_Text(Sinput::Position after) {
 }  // namespace
 
 void Check_Comment() {
-  if (!Options::Style_Checks_On) return;
+  if (!Options::Settings.Style_Checks_On) return;
   Sinput::Position scan = Tokens::Scan_Position;
   Sinput::Position after = scan + 2;
   bool check_form = Style_Switches::Is_On('c');
@@ -238,7 +240,7 @@ void Check_Unary_Operator() {
 
 void Check_Indentation() {
   int32_t n = Style_Switches::Indentation;
-  if (!Options::Style_Checks_On || n == 0) return;
+  if (!Options::Settings.Style_Checks_On || n == 0) return;
   if (Tokens::Token_Position == Tokens::First_Non_Blank_Position && Tokens::Start_Column % n != 0) {
     Errutil::Report_Error("(style) bad indentation", Tokens::Token_Position);
   }

@@ -1,6 +1,6 @@
 // Layout and letter-case checks that the scanner applies while it reads a
 // file. Each reports a "(style)" message, and only when
-// Options::Style_Checks_On and the style switch of the check are set.
+// Options::Settings.Style_Checks_On and the style switch of the check are set.
 #pragma once
 
 #include <cstdint>

@@ -46,7 +46,7 @@ void Check_Cases(const Case (&cases)[N]) {
 
 TEST_F(StyleChecks, NothingIsReportedWhileStyleChecksAreOff) {
   Style_Switches::Set_Default();
-  Options::Style_Checks_On = false;
+  Options::Settings.Style_Checks_On = false;
   Scan_Text("X:=1;--bad\tComment  \n\tPACKAGE f(x) \f\n" + std::string(300, 'a'));
   EXPECT_EQ("292: this line is too long", Messages());
 }
@@ -169,7 +169,7 @@ TEST_F(StyleChecks, ColumnInsertionFollowsSwitchL) {
   EXPECT_FALSE(Style_Checks::RM_Column_Check());
   Style_Switches::Set("l");
   EXPECT_TRUE(Style_Checks::RM_Column_Check());
-  Options::Style_Checks_On = false;
+  Options::Settings.Style_Checks_On = false;
   EXPECT_FALSE(Style_Checks::RM_Column_Check());
 }
 

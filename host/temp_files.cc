@@ -84,7 +84,7 @@ std::string Normalized(const std::string& path) {
 }
 
 void Announce_Directory() {
-  if (!Options::Verbose || !Not_Yet_Announced) return;
+  if (!Options::Settings.Verbose || !Not_Yet_Announced) return;
   Not_Yet_Announced = false;
   Console::Put_Text("TMPDIR = \"");
   Console::Put_Text(Temporary_Directory);

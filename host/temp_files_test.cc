@@ -32,7 +32,7 @@ class TempFilesTest : public testing::Test {
   }
   void TearDown() override {
     Console::Remove_Line_Hook();
-    Options::Verbose = false;
+    Options::Settings.Verbose = false;
     if (saved_) {
       ::setenv("TMPDIR", saved_->c_str(), 1);
     } else {
@@ -84,7 +84,7 @@ TEST_F(TempFilesTest, OnlyAnAbsoluteTmpdirIsKeptNormalized) {
 TEST_F(TempFilesTest, FilesGoToTheTemporaryDirectoryAnnouncedOnce) {
   const std::string dir = Real(Host_Test_Support::Temp_Directory());
   Start_With(dir.c_str());
-  Options::Verbose = true;
+  Options::Settings.Verbose = true;
   const Temp_Files::Temp_File first = Temp_Files::Create_In_Temp_Dir();
   const Temp_Files::Temp_File second = Temp_Files::Create_In_Temp_Dir();
   EXPECT_EQ("TMPDIR = \"" + dir + "\"\n", Captured_Text());
@@ -103,7 +103,7 @@ TEST_F(TempFilesTest, FilesGoToTheTemporaryDirectoryAnnouncedOnce) {
 TEST_F(TempFilesTest, WithoutTmpdirFilesGoToTheCurrentDirectorySilently) {
   const std::string dir = Real(Host_Test_Support::Temp_Directory());
   Start_With(nullptr);
-  Options::Verbose = true;
+  Options::Settings.Verbose = true;
   char previous[PATH_MAX];
   ASSERT_NE(nullptr, ::getcwd(previous, sizeof previous));
   ASSERT_EQ(0, ::chdir(dir.c_str()));

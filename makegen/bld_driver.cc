@@ -59,9 +59,9 @@ constexpr std::string_view Usage_Lines[] = {
 void Take_Switch(char letter, std::string_view argument) {
   switch (letter) {
     case 'h': Show_Usage(); break;
-    case 'q': Options::Quiet = true; break;
+    case 'q': Options::Settings.Quiet = true; break;
     case 'v':
-      Options::Verbose = true;
+      Options::Settings.Verbose = true;
       Show_Banner();
       break;
     case 'R': Recursive = false; break;
@@ -133,7 +133,7 @@ void Take_File_Arguments(const std::vector<std::string_view>& arguments) {
 // console that cannot be written ends the run at its first line.
 [[noreturn]] void Stop_After_Walk() {
   Makefile_Writer::Remove_Created_Makefiles();
-  if (!Options::Verbose) Console::End_Line();
+  if (!Options::Settings.Verbose) Console::End_Line();
   Errutil::Print_Messages("project");
   Console::End_Line();
   Prj::Com::Failure_Hook("no Makefile created", "", "");

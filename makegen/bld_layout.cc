@@ -500,7 +500,7 @@ void Write_Makefile_Of(PT::Node_Ref project) {
   const bool has_separator = !directory.empty() && directory.back() == '/';
   Makefile_Writer::Open_Makefile(directory + (has_separator ? "" : "/") + "Makefile." +
                                  layout.Lower);
-  if (!Options::Quiet) {
+  if (!Options::Settings.Quiet) {
     Console::Put_Text("creating \"");
     Console::Put_Text(Makefile_Writer::Makefile_Name());
     Console::Put_Text("\"");

@@ -195,7 +195,7 @@ class BldLayout : public testing::Test {
   // The Makefile of a project Demo whose declarations are Items.
   std::string Makefile_Of(std::string_view items) {
     Makegen_Test_Support::Start_Up_Generator();
-    Options::Quiet = true;
+    Options::Settings.Quiet = true;
     Write_File(dir / "demo.vdx",
                "project Demo is\n" + std::string(items) + "\nend Demo;\n");
     PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");

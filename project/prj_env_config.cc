@@ -51,7 +51,7 @@ void Open_Config_File() {
   Config.Descriptor = file.Descriptor;
   Config.Name = file.Name;
   Config.Is_Open = true;
-  if (Options::Verbose) {
+  if (Options::Settings.Verbose) {
     Console::Put_Text_Line(Internal::Quoted("Creating temp file ", Namet::Text_Of(file.Name)));
   }
 }
@@ -168,7 +168,7 @@ void Make_Config_Pragmas_File(int32_t project, int32_t /*second_project*/, bool 
     for (std::string_view line : Fixed_Lines) Put_Config_Line(line);
   }
   Internal::Close_Checked(Config.Descriptor);
-  if (Options::Verbose) {
+  if (Options::Settings.Verbose) {
     Console::Put_Text_Line(
         Internal::Quoted("Closing configuration file ", Namet::Text_Of(Config.Name)));
   }
@@ -191,7 +191,7 @@ Namet::Name_Ref Make_Mapping_File(int32_t project) {
     Prj::Com::Failure_Hook("unable to create temporary mapping file", "", "");
     return Namet::Null_Name;
   }
-  if (Options::Verbose) {
+  if (Options::Settings.Verbose) {
     Console::Put_Text_Line(
         Internal::Quoted("Creating temp mapping file ", Namet::Text_Of(file.Name)));
   }

@@ -107,7 +107,7 @@ TEST_F(PrjEnvConfig, UnitPragmasAloneReplaceTheFixedLines) {
 
 TEST_F(PrjEnvConfig, VerboseNamesTheFileMadeAndClosed) {
   int32_t a = Add_Project("a");
-  Options::Verbose = true;
+  Options::Settings.Verbose = true;
   std::string printed = Console_Output_Of([a] { Prj::Env::Make_Config_Pragmas_File(a, 0, false); });
   std::string file = Namet::Text_Of(Prj::Projects[a].Config_File_Name);
   EXPECT_EQ("TMPDIR = \"" + Temp_Dir + "\"\nCreating temp file \"" + file +

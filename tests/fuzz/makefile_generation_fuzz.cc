@@ -95,7 +95,7 @@ bool Holds_Long_Name(std::string_view text) {
 void Start_Up_For_Input() {
   Makegen_Units::Start_Up();
   Project_Units::Set_Up_Run();
-  Options::Quiet = true;
+  Options::Settings.Quiet = true;
   Console::Install_Line_Hook(Drop_Line);
 }
 

@@ -27,17 +27,17 @@ void Write_Input(const uint8_t* data, size_t size) {
 }
 
 void Set_Options(uint8_t selector) {
-  Options::Obsolescence_Warnings = (selector & 0x01) != 0;
-  Options::Upper_Half_Encoding = (selector & 0x02) != 0;
-  Options::Ada_83_Mode = (selector & 0x04) != 0;
-  Options::Ada_95_Mode = (selector & 0x04) == 0;
-  Options::Wide_Encoding = (selector & 0x08) != 0 ? Wide_Chars::Encoding_Method::WC_HEX_ESCAPE
+  Options::Settings.Obsolescence_Warnings = (selector & 0x01) != 0;
+  Options::Settings.Upper_Half_Encoding = (selector & 0x02) != 0;
+  Options::Settings.Config.Ada_83_Mode = (selector & 0x04) != 0;
+  Options::Settings.Ada_95_Mode = (selector & 0x04) == 0;
+  Options::Settings.Wide_Encoding = (selector & 0x08) != 0 ? Wide_Chars::Encoding_Method::WC_HEX_ESCAPE
                                                   : Wide_Chars::Encoding_Method::WC_BRACKETS;
   Style_Switches::Reset();
   if ((selector & 0x10) != 0) {
     Style_Switches::Set_Default();
   } else {
-    Options::Style_Checks_On = false;
+    Options::Settings.Style_Checks_On = false;
   }
   Project_Scanner::Start_Up();
   Project_Scanner::Set_Line_End_Tokens((selector & 0x20) != 0);
