@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cerrno>
@@ -81,30 +80,9 @@ std::string Control_Character_Text(unsigned char code) {
 // Makefile is not written at all.
 bool Is_Refused_Code(unsigned char code) { return Is_Control_Code(code) && code != '\t'; }
 
-// Whether any of eight characters may be a control character; it can say
-// so of a tab or, rarely, of a character that is none, never the reverse.
-bool May_Hold_Control_Code(uint64_t eight) {
-  constexpr uint64_t Ones = 0x0101010101010101ULL;
-  constexpr uint64_t Highs = 0x8080808080808080ULL;
-  const uint64_t below_blank = (eight - Ones * ' ') & ~eight & Highs;
-  const uint64_t del = eight ^ (Ones * 127);
-  return (below_blank | ((del - Ones) & ~del & Highs)) != 0;
-}
-
-// The first control character of a line but tab, or the line's length. A
-// Makefile is checked whole before it is written, so eight characters are
-// tested at a time and only a group that may hold one one by one.
+// The first control character of a line but tab, or the line's length.
 size_t First_Refused_Code(std::string_view text) {
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, text.data() + i, 8);
-    if (!May_Hold_Control_Code(eight)) continue;
-    for (size_t j = i; j < i + 8; j++) {
-      if (Is_Refused_Code(static_cast<unsigned char>(text[j]))) return j;
-    }
-  }
-  for (; i < text.size(); i++) {
+  for (size_t i = 0; i < text.size(); i++) {
     if (Is_Refused_Code(static_cast<unsigned char>(text[i]))) return i;
   }
   return text.size();

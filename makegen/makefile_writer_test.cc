@@ -271,8 +271,8 @@ TEST_F(MakefileWriterDeathTest, ControlCharacterInALineStopsAndWritesNothing) {
       {std::string_view("x\x1b[1m"), "line 3 would hold a control character [\"1B\"]"},
       {std::string_view("\v\f"), "line 3 would hold a control character [\"0B\"]"},
       {std::string_view("x\x7f"), "line 3 would hold a control character [\"7F\"]"},
-      // Long lines are looked at eight characters at a time: groups of
-      // tabs and of letters from 128 up hold none, the group after does.
+      // Runs of tabs and of characters from 128 up hold none; a control
+      // character further on in a long line is still found.
       {std::string_view("0123456789abcdef\x1f" "gh"), "line 3 would hold a control character [\"1F\"]"},
       {std::string_view("\t\t\t\t\t\t\t\t\xe9\xf1\x85\xff\x80\xa0\xfe\x7e" "abcdefg\x7f"),
        "line 3 would hold a control character [\"7F\"]"},

@@ -155,8 +155,9 @@ TEST_F(PrjDeclarations, Messages) {
   });
 }
 
-// The index of Compiler'Switches becomes part of a make variable name and of
-// a rule's target; the same index elsewhere never reaches the Makefile.
+// The index of Compiler'Switches becomes part of a make variable name, of a
+// rule's target and of its prerequisite; the same index elsewhere never
+// reaches the Makefile.
 TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
   const auto compiler = [](std::string_view items) {
     return "with \"q\";\nproject P is\n   package Compiler is\n" + std::string(items) +
@@ -170,15 +171,32 @@ TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
                "      for Switches (\"a$b.c\") use (\"-g\");\n"
                "      for Switches ( \"a b.c\") use (\"-g\");\n"
                "      for Switches (\"a!=b:c#d.c\") use (\"-g\");\n"),
+      compiler("      for Switches (\"a;b.c\") use (\"-g\");\n"
+               "      for Switches (\"a|b.c\") use (\"-g\");\n"
+               "      for Switches (\"m%n.c\") use (\"-g\");\n"
+               "      for Switches (\"f(x).c\") use (\"-g\");\n"
+               "      for Switches (\"a)b.c\") use (\"-g\");\n"
+               "      for Switches (\"a*.c\") use (\"-g\");\n"
+               "      for Switches (\"a?.c\") use (\"-g\");\n"
+               "      for Switches (\"a[1].c\") use (\"-g\");\n"),
       // A character given by its code is the character itself.
-      compiler("      for Switches (\"a[\"3D\"]b.c\") use (\"-g\");\n"),
+      compiler("      for Switches (\"a[\"3D\"]b.c\") use (\"-g\");\n"
+               "      for Switches (\"a[\"7C\"]b.c\") use (\"-g\");\n"),
       // A reference writes its index into the Makefile too.
       compiler("      for Switches (\"x.c\") use Compiler'Switches (\"a=b.c\")\n"
                "         & Q.Compiler'Switches (\"a b.c\");\n"),
-      compiler("      for Switches (\"f(x).c\") use (\"-g\");\n"
-               "      for Switches (\"a,b%c'd).c\") use (\"-g\");\n"
-               "      for Default_Switches (\"a=b c\") use (\"-g\");\n"),
-      "project P is\n   package Builder is\n      for Switches (\"a=b c.c\") use (\"-g\");\n"
+      compiler("      for Switches (\"x.c\") use Compiler'Switches (\"a;b.c\")\n"
+               "         & Compiler'Switches (\"a|b.c\")\n"
+               "         & Compiler'Switches (\"m%n.c\")\n"
+               "         & Compiler'Switches (\"f(x).c\")\n"
+               "         & Compiler'Switches (\"a)b.c\")\n"
+               "         & Q.Compiler'Switches (\"a*.c\")\n"
+               "         & Q.Compiler'Switches (\"a?.c\")\n"
+               "         & Q.Compiler'Switches (\"a[1].c\");\n"),
+      compiler("      for Switches (\"a,b'c&d!e{f}g~h@i]j.c\") use (\"-g\");\n"
+               "      for Switches (\"x.c\") use Compiler'Switches (\"a,b'c&d!e{f}g~h@i]j.c\");\n"
+               "      for Default_Switches (\"a=b c;|%()*?[\") use (\"-g\");\n"),
+      "project P is\n   package Builder is\n      for Switches (\"a=b c;|%()*?[.c\") use (\"-g\");\n"
       "   end Builder;\n   package Linker is\n      for Switches (\"a#b$c\") use (\"-g\");\n"
       "   end Linker;\nend P;\n",
   };
@@ -191,12 +209,32 @@ TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
         "p.vdx:8:21: Switches index holds \"$\"" + tail,
         "p.vdx:9:22: Switches index holds a blank" + tail,
         "p.vdx:10:21: Switches index holds \"=\"" + tail}},
-      {texts[1].c_str(), {"p.vdx:4:21: Switches index holds \"=\"" + tail}},
+      {texts[1].c_str(),
+       {"p.vdx:4:21: Switches index holds \";\"" + tail,
+        "p.vdx:5:21: Switches index holds \"|\"" + tail,
+        "p.vdx:6:21: Switches index holds \"%\"" + tail,
+        "p.vdx:7:21: Switches index holds \"(\"" + tail,
+        "p.vdx:8:21: Switches index holds \")\"" + tail,
+        "p.vdx:9:21: Switches index holds \"*\"" + tail,
+        "p.vdx:10:21: Switches index holds \"?\"" + tail,
+        "p.vdx:11:21: Switches index holds \"[\"" + tail}},
       {texts[2].c_str(),
+       {"p.vdx:4:21: Switches index holds \"=\"" + tail,
+        "p.vdx:5:21: Switches index holds \"|\"" + tail}},
+      {texts[3].c_str(),
        {"p.vdx:4:51: Switches index holds \"=\"" + tail,
         "p.vdx:5:33: Switches index holds a blank" + tail}},
-      {texts[3].c_str(), {}},
-      {texts[4].c_str(), {}},
+      {texts[4].c_str(),
+       {"p.vdx:4:51: Switches index holds \";\"" + tail,
+        "p.vdx:5:31: Switches index holds \"|\"" + tail,
+        "p.vdx:6:31: Switches index holds \"%\"" + tail,
+        "p.vdx:7:31: Switches index holds \"(\"" + tail,
+        "p.vdx:8:31: Switches index holds \")\"" + tail,
+        "p.vdx:9:33: Switches index holds \"*\"" + tail,
+        "p.vdx:10:33: Switches index holds \"?\"" + tail,
+        "p.vdx:11:33: Switches index holds \"[\"" + tail}},
+      {texts[5].c_str(), {}},
+      {texts[6].c_str(), {}},
   });
 }
 

@@ -382,9 +382,12 @@ void Check_Switches_Index(Namet::Name_Ref attribute, Node_Ref package) {
       attribute != Snames::Name_Switches) {
     return;
   }
-  // A blank, '=', ':', '#' or '$' in the file name would make the variable
-  // name or the rule's target another variable, a rule, a comment or a
-  // reference. A control character cannot stand in a string at all.
+  // The file name is written into a variable name, a reference to it, a
+  // rule's target and its prerequisite. There a blank, '=', ':', '#', '$'
+  // or ';' would make another variable, rule, comment, reference or
+  // command; '|' an order-only prerequisite, '%' a pattern rule, '(' or ')'
+  // a reference cut short, and '*', '?' or '[' a wildcard. A control
+  // character cannot stand in a string at all.
   struct Unreadable {
     char c;
     std::string_view message;
@@ -395,6 +398,14 @@ void Check_Switches_Index(Namet::Name_Ref attribute, Node_Ref package) {
       {':', "Switches index holds `':`, which make cannot read in a variable name"},
       {'#', "Switches index holds `'#`, which make cannot read in a variable name"},
       {'$', "Switches index holds `'$`, which make cannot read in a variable name"},
+      {';', "Switches index holds `';`, which make cannot read in a variable name"},
+      {'|', "Switches index holds `'|`, which make cannot read in a variable name"},
+      {'%', "Switches index holds `'%`, which make cannot read in a variable name"},
+      {'(', "Switches index holds `'(`, which make cannot read in a variable name"},
+      {')', "Switches index holds `')`, which make cannot read in a variable name"},
+      {'*', "Switches index holds `'*`, which make cannot read in a variable name"},
+      {'?', "Switches index holds `'?`, which make cannot read in a variable name"},
+      {'[', "Switches index holds `'[`, which make cannot read in a variable name"},
   };
   for (char c : Prj::Lookup::Text_Of(Tokens::Current_Token_Name)) {
     for (const Unreadable& character : Characters) {

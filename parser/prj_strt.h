@@ -69,7 +69,7 @@ Prj::Tree::Node_Ref Read_Attribute_Reference(int32_t first_attribute, Prj::Tree:
 // (a package declaration, 0 at project level), in a clause or a reference:
 // when that is Compiler'Switches, whose index the Makefile writes into a
 // variable name and a rule's target, an index holding a blank, '=', ':',
-// '#' or '$' is reported there.
+// '#', '$', ';', '|', '%', '(', ')', '*', '?' or '[' is reported there.
 void Check_Switches_Index(Namet::Name_Ref attribute, Prj::Tree::Node_Ref package);
 
 // external ( "name" [, "default"] ), read from the word "external"; never 0.
