@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "table_storage_internal.h"
+
 namespace Table_Storage {
 
 namespace {
@@ -18,6 +20,14 @@ bool Is_Large(size_t bytes) { return bytes >= Large_Block; }
 // Whole large pages: a block's tail in small pages would stay in small
 // pages when the block grows past it.
 size_t Mapped_Length(size_t bytes) { return (bytes + Large_Page - 1) & ~(Large_Page - 1); }
+
+// Asks the kernel to back the range with large pages, where it takes such a
+// hint (Linux's MADV_HUGEPAGE); elsewhere the range keeps the host's pages.
+void Advise_Large_Pages([[maybe_unused]] void* block, [[maybe_unused]] size_t length) {
+#ifdef MADV_HUGEPAGE
+  madvise(block, length, MADV_HUGEPAGE);
+#endif
+}
 
 // A fresh mapping of length bytes starting on a large-page boundary; null
 // when the address space is exhausted. The slack taken to align it is
@@ -32,28 +42,48 @@ void* Map_Aligned(size_t length) {
   const uintptr_t end = aligned + length;
   if (start + padded > end) munmap(reinterpret_cast<void*>(end), start + padded - end);
   void* block = reinterpret_cast<void*>(aligned);
-  madvise(block, length, MADV_HUGEPAGE);
+  Advise_Large_Pages(block, length);
   return block;
 }
 
-// Cuts a large block's tail, or moves its pages to a range of new_length
-// bytes that the kernel picks (on a large-page boundary where it aligns
-// large mappings, as recent kernels do). The pages are moved, not copied,
-// and the block's old range is given up in the same call, so growing needs
-// no more address space than the grown block.
+#ifdef MREMAP_MAYMOVE
+// Moves a large block's pages to a range of new_length bytes that the
+// kernel picks (on a large-page boundary where it aligns large mappings, as
+// recent kernels do). The pages are moved, not copied, and the block's old
+// range is given up in the same call, so growing needs no more address
+// space than the grown block.
+void* Grow_By_Remap(void* block, size_t old_length, size_t new_length) {
+  void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) return nullptr;
+  Advise_Large_Pages(moved, new_length);
+  return moved;
+}
+#endif
+
+// Cuts a large block's tail, or grows it: by moving its pages where the
+// host can (Linux's mremap), else by copying it to a fresh mapping.
 void* Remap(void* block, size_t old_length, size_t new_length) {
   if (new_length == old_length) return block;
   if (new_length < old_length) {
     munmap(static_cast<char*>(block) + new_length, old_length - new_length);
     return block;
   }
-  void* moved = mremap(block, old_length, new_length, MREMAP_MAYMOVE);
-  if (moved == MAP_FAILED) return nullptr;
-  madvise(moved, new_length, MADV_HUGEPAGE);
-  return moved;
+#ifdef MREMAP_MAYMOVE
+  return Grow_By_Remap(block, old_length, new_length);
+#else
+  return Internal::Grow_By_Copy(block, old_length, new_length);
+#endif
 }
 
 }  // namespace
+
+void* Internal::Grow_By_Copy(void* block, size_t old_length, size_t new_length) {
+  void* moved = Map_Aligned(new_length);
+  if (moved == nullptr) return nullptr;
+  std::memcpy(moved, block, old_length);
+  munmap(block, old_length);
+  return moved;
+}
 
 void* Resize(void* block, size_t old_bytes, size_t new_bytes) {
   const bool was_large = block != nullptr && Is_Large(old_bytes);

@@ -9,15 +9,17 @@ namespace Table_Storage {
 inline constexpr size_t Large_Block = size_t(1) << 18;
 
 // The page size a large block is rounded up to, and a fresh one aligned on,
-// so that the kernel can back it with large pages: a table of hundreds of
-// thousands of slots then costs a handful of page faults, not thousands.
+// so that the kernel can back it with large pages where it offers them
+// (Linux): a table of hundreds of thousands of slots then costs a handful
+// of page faults, not thousands.
 inline constexpr size_t Large_Page = size_t(1) << 21;
 
 // A block of new_bytes holding the first min(old_bytes, new_bytes) bytes of
 // block, which held old_bytes (a null block holds none). Null when memory is
-// exhausted; block is then still valid. A large block that grows is moved by
-// remapping its pages, never copied, and needs no more address space than
-// it has grown by.
+// exhausted; block is then still valid. Where the host can move pages
+// (Linux's mremap), a large block that grows is moved by remapping its
+// pages, never copied, and needs no more address space than it has grown
+// by; elsewhere it is copied to a fresh mapping.
 void* Resize(void* block, size_t old_bytes, size_t new_bytes);
 
 // Gives back a block of the given size; a null block is ignored.

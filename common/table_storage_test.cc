@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "table_storage_internal.h"
+
 namespace {
 
 // Fills a block with a pattern that tells its bytes apart.
@@ -36,8 +38,9 @@ TEST(TableStorage, BlocksKeepTheirBytesThroughEveryKindOfResize) {
     bool large_page;
   };
   // Heap to heap, heap to a fresh mapping (on a large page), growing past
-  // a large page (remapped, where the kernel places it), shrinking inside
-  // the mapping, and back to the heap.
+  // a large page (the host's way: remapped where the kernel places it, or
+  // copied to a fresh mapping), shrinking inside the mapping, and back to
+  // the heap.
   const Step steps[] = {{small, false},    {4 * small, false},
                         {large, true},     {3 * large, false},
                         {5 * Table_Storage::Large_Page, false},
@@ -59,6 +62,22 @@ TEST(TableStorage, BlocksKeepTheirBytesThroughEveryKindOfResize) {
   }
   Table_Storage::Release(block, held);
   Table_Storage::Release(nullptr, Table_Storage::Large_Block);
+}
+
+// The way of a host that cannot move pages, run here whatever this host's
+// own way is: the bytes are copied to a fresh mapping on a large page.
+TEST(TableStorage, GrowingByCopyKeepsTheBytesOnAFreshLargePage) {
+  const size_t old_length = Table_Storage::Large_Page;
+  const size_t new_length = 3 * Table_Storage::Large_Page;
+  void* block = Table_Storage::Resize(nullptr, 0, old_length);
+  ASSERT_NE(nullptr, block);
+  Fill(block, old_length);
+  void* moved = Table_Storage::Internal::Grow_By_Copy(block, old_length, new_length);
+  ASSERT_NE(nullptr, moved);
+  EXPECT_TRUE(Holds_Pattern(moved, old_length));
+  EXPECT_TRUE(On_Large_Page(moved));
+  Fill(moved, new_length);
+  Table_Storage::Release(moved, new_length);
 }
 
 }  // namespace

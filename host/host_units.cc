@@ -4,6 +4,7 @@
 
 #include "common_units.h"
 #include "osint.h"
+#include "temp_files.h"
 
 namespace Host_Units {
 
@@ -11,6 +12,7 @@ void Start_Up() {
   Common_Units::Start_Up();
   Osint::Start_Up_Data();
   Osint::Start_Up();
+  Temp_Files::Start_Up();
 }
 
 }  // namespace Host_Units

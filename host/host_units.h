@@ -6,7 +6,8 @@
 
 namespace Host_Units {
 
-// The common units, then the host services both programs read.
+// The common units, then the host services both programs read: Osint's
+// basics and Temp_Files' replacement of a file (vdxcmd's deps uses it).
 void Start_Up();
 
 // The common units of project reading, then the file search of the host

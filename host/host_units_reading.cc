@@ -29,7 +29,7 @@ void Start_Up_Project_Reading() {
   Targparm::Start_Up_Data();
   Targparm::Start_Up();
   Fmap::Start_Up();
-  Temp_Files::Start_Up();
+  Temp_Files::Start_Up_Temporary_Directory();
   Project_Source_Input::Start_Up();
   Project_Scanner::Start_Up();
 }

@@ -20,15 +20,8 @@ bool Host_Names_Keep_Case = true;
 
 namespace {
 
-// Argument 0 when set explicitly; otherwise the process's own.
+// Argument 0, as main passes it after the start-ups; empty until then.
 std::string Command_Argument;
-bool Command_Argument_Set = false;
-
-std::string_view Argument_0() {
-  if (Command_Argument_Set) return Command_Argument;
-  return program_invocation_name != nullptr ? std::string_view(program_invocation_name)
-                                            : std::string_view();
-}
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -45,12 +38,11 @@ bool Is_Exe_Suffix(std::string_view text, size_t first) {
 
 }  // namespace
 
-std::string_view Internal::Command_Argument_0() { return Argument_0(); }
+std::string_view Internal::Command_Argument_0() { return Command_Argument; }
 
 void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
   Command_Argument.clear();
-  Command_Argument_Set = false;
 }
 
 void Start_Up() {
@@ -105,7 +97,7 @@ void Put_Tool_Name() {
 }
 
 void Load_Command_Name() {
-  const std::string_view text = Argument_0();
+  const std::string_view text = Command_Argument;
   // The kept part is text[start .. end), positions counted from 0.
   size_t start = 0;
   size_t end = text.size();
@@ -129,7 +121,6 @@ void Load_Command_Name() {
 
 void Set_Command_Argument(std::string_view argument_0) {
   Command_Argument.assign(argument_0);
-  Command_Argument_Set = true;
 }
 
 void Fold_File_Name_Case(std::span<char> text) {

@@ -89,8 +89,9 @@ void Put_Error_Line(std::initializer_list<std::string_view> texts);
 // directories, version suffix and ".exe") in Namet::Work_Buffer.
 void Load_Command_Name();
 
-// Replaces argument 0 as the host reported it (for programs whose argument 0
-// differs from the process's, and for tests).
+// Sets argument 0, from which the command's name and its installation are
+// found: each program's main passes its argv[0] after the start-ups (which
+// empty it), and tests pass the name they need.
 void Set_Command_Argument(std::string_view argument_0);
 
 // Folds a file name to the host's case, in place: lower case when names do

@@ -27,7 +27,7 @@ char* Owned_Copy(std::string_view text);
 // Replaces the text of a table slot, releasing the former one.
 void Replace_Entry(Table<char*>& table, int32_t index, std::string_view text);
 
-// Argument 0 as the host gave it (or as a test set it).
+// Argument 0 as main (or a test) set it; empty when none did.
 std::string_view Command_Argument_0();
 
 bool Is_Directory(const std::string& path);

@@ -22,7 +22,6 @@ constexpr int32_t Entry_Buckets = 1021;
 // What a path names once its links are followed; OTHER covers a missing or
 // unreachable entry and every kind that is neither a directory nor a file.
 enum class Entry_Kind : uint8_t { DIRECTORY, REGULAR_FILE, OTHER };
-static_assert(Entry_Kind::OTHER > Entry_Kind::REGULAR_FILE);
 
 // One entry reached from a physical directory: its path, what it is, and
 // for a directory the physical path it leads to (itself unless a link).

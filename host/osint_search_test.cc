@@ -54,7 +54,6 @@ class OsintSearch : public testing::Test {
     for (const char* name : Touched_Variables) ::unsetenv(name);
     if (saved_path_) ::setenv("PATH", saved_path_->c_str(), 1);
     Options::Settings.Search_Flags = {};
-    Osint::Set_Command_Argument(program_invocation_name);
     Start_With(Osint::This_Host);
   }
   void Start_With(const Osint::Host_Answers& answers) {

@@ -129,11 +129,12 @@ TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
   EXPECT_EQ(8, Options::Settings.Max_File_Name_Length);
 }
 
-TEST_F(OsintTest, StartUpForgetsAnArgument0SetByHand) {
+// Argument 0 is main's to give, after the start-ups.
+TEST_F(OsintTest, StartUpForgetsArgument0) {
   EXPECT_EQ("other", Command_Name_Of("/opt/bin/other"));
   Start_With(Osint::This_Host);
   Osint::Load_Command_Name();
-  EXPECT_EQ("host_tests", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
+  EXPECT_EQ("", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
 }
 
 TEST_F(OsintTest, OnlySlashSeparatesDirectories) {

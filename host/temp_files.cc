@@ -95,10 +95,14 @@ void Announce_Directory() {
 }  // namespace
 
 void Start_Up() {
-  Temporary_Directory.clear();
-  Not_Yet_Announced = true;
   Process_Id = 0;
   Published_Name.store(nullptr);
+  Temporary_Name.clear();
+}
+
+void Start_Up_Temporary_Directory() {
+  Temporary_Directory.clear();
+  Not_Yet_Announced = true;
   const char* value = std::getenv("TMPDIR");
   if (value != nullptr && Osint::Is_Absolute_Path(value)) Temporary_Directory = Normalized(value);
 }

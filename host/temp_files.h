@@ -14,9 +14,13 @@ namespace Temp_Files {
 // The directory temporary files go to; empty: the current directory.
 extern std::string Temporary_Directory;
 
-// Start-up: reads TMPDIR and keeps it, normalized, when it is absolute;
-// no temporary file of Replace_File under way.
+// Start-up of what both programs read (Replace_File): no temporary file
+// under way, and the process id not yet asked for.
 void Start_Up();
+
+// Start-up of what only project reading reads (Create_In_Temp_Dir): reads
+// TMPDIR and keeps it, normalized, when it is absolute; nothing announced.
+void Start_Up_Temporary_Directory();
 
 struct Temp_File {
   int Descriptor = -1;                         // -1: no file could be made
@@ -38,7 +42,6 @@ inline constexpr int Interrupt_Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The step of Replace_File that failed.
 enum class Replace_Failure { NONE, CREATE, WRITE, RENAME };
-static_assert(static_cast<int>(Replace_Failure::RENAME) == 3);
 
 // Writes text to a new file beside target, named prefix & the process id &
 // ".tmp" (".<n>" before ".tmp" when that name is taken), and renames it to

@@ -38,7 +38,7 @@ class TempFilesTest : public testing::Test {
     } else {
       ::unsetenv("TMPDIR");
     }
-    Temp_Files::Start_Up();
+    Temp_Files::Start_Up_Temporary_Directory();
   }
   static void Start_With(const char* tmpdir) {
     if (tmpdir == nullptr) {
@@ -46,7 +46,7 @@ class TempFilesTest : public testing::Test {
     } else {
       ::setenv("TMPDIR", tmpdir, 1);
     }
-    Temp_Files::Start_Up();
+    Temp_Files::Start_Up_Temporary_Directory();
   }
   static std::string Real(const std::string& path) {
     char resolved[PATH_MAX];

@@ -8,6 +8,7 @@
 #include "bld.h"
 #include "console.h"
 #include "makegen_units.h"
+#include "osint.h"
 #include "types.h"
 
 namespace {
@@ -21,6 +22,7 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
 int main(int argc, char** argv) {
   try {
     Makegen_Units::Start_Up();
+    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Vdx2make_Main(arguments);
     Console::Flush_Line();

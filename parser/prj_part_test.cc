@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#if __has_include(<sys/prctl.h>)
+#include <sys/prctl.h>
+#endif
 
 #include "err_vars.h"
 #include "namet.h"
@@ -504,6 +507,14 @@ TEST_F(PrjPart, ExtendsAllAddsImplicitExtensions) {
 // ---------------------------------------------------------------------------
 // Files that cannot be read, and exceptions
 
+// Changing the user clears a Linux process's dumpable flag, without which
+// the leak checker of a sanitizer build cannot inspect the process at exit.
+void Keep_Dumpable() {
+#ifdef PR_SET_DUMPABLE
+  ::prctl(PR_SET_DUMPABLE, 1);
+#endif
+}
+
 // Reads files as an unprivileged user for as long as it lives, so that a
 // file without read permission cannot be read even when the tests run as
 // root.
@@ -521,10 +532,6 @@ class Unprivileged {
   Unprivileged& operator=(const Unprivileged&) = delete;
 
  private:
-  // Changing the user clears the process's dumpable flag, without which the
-  // leak checker of a sanitizer build cannot inspect the process at exit.
-  static void Keep_Dumpable() { ::prctl(PR_SET_DUMPABLE, 1); }
-
   bool root_;
 };
 
@@ -552,10 +559,10 @@ TEST_F(PrjPart, UnreadableMainProjectStopsTheProgram) {
       {
         Osint::Set_Command_Argument("vdx2make");
         Console::Remove_Line_Hook();
-        // This process ends here: it can give up root for good, which also
-        // lets a sanitizer's leak checker inspect it at exit.
-        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) std::abort();
-        ::prctl(PR_SET_DUMPABLE, 1);
+        // This process ends here: it can give up root for good (as root,
+        // setuid sets the real, effective and saved user ids alike).
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::abort();
+        Keep_Dumpable();
         Load("p.vdx");
       },
       testing::ExitedWithCode(4), "vdx2make: project file \"" + Dir() + "/p.vdx\" cannot be read\n");

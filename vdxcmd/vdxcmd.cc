@@ -125,6 +125,8 @@ bool Is_Program_File(const std::string& name) {
 
 }  // namespace
 
+// Host_Units::Start_Up also starts Temp_Files' replacement of a file, which
+// deps uses; TMPDIR, which only project reading needs, is not read.
 void Start_Up() {
   Host_Units::Start_Up();
   Result.clear();

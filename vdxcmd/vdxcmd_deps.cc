@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -177,8 +178,8 @@ int Transfer_Time_Stamp(std::string_view file1, std::string_view file2) {
   const bool emptied =
       fstat(descriptor, &created) == 0 && S_ISREG(created.st_mode) && ftruncate(descriptor, 0) == 0;
   if (close(descriptor) != 0 || !emptied) return 2;
-  const timespec times[2] = {source_status.st_atim, source_status.st_mtim};
-  return utimensat(AT_FDCWD, target.c_str(), times, 0) == 0 ? 0 : 2;
+  const std::array<timespec, 2> times = Time_Stamps_Of(source_status);
+  return utimensat(AT_FDCWD, target.c_str(), times.data(), 0) == 0 ? 0 : 2;
 }
 
 }  // namespace Vdxcmd

@@ -1,14 +1,17 @@
 #include "vdxcmd.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,14 +19,13 @@
 #include <vector>
 
 #include "common_test_support.h"
-#include "vdxcmd_test_support.h"
 
 namespace {
 
 // Each test starts from a freshly started vdxcmd.
 class VdxcmdTest : public testing::Test {
  protected:
-  void SetUp() override { Vdxcmd_Test::Start_Up_Vdxcmd(); }
+  void SetUp() override { Vdxcmd::Start_Up(); }
 };
 using VdxcmdDeathTest = VdxcmdTest;
 
@@ -177,6 +179,49 @@ TEST_F(VdxcmdTest, RewrittenDependenciesInBothModes) {
     SCOPED_TRACE(std::string(c.bytes) + (c.append ? " (append)" : ""));
     EXPECT_EQ(c.expected, Vdxcmd::Rewritten_Dependencies(c.suffix, "obj/foo.d", c.bytes, c.append));
   }
+}
+
+// Stand-ins for the status records of other hosts: one with macOS's
+// members, and one with whole seconds only. Here st_atime and st_mtime are
+// macros naming the seconds of st_atim and st_mtim; they are set aside so
+// that they name the stand-in's own members, as in Time_Stamps_Of.
+struct Darwin_Status {
+  timespec st_atimespec, st_mtimespec;
+};
+#pragma push_macro("st_atime")
+#pragma push_macro("st_mtime")
+#undef st_atime
+#undef st_mtime
+struct Seconds_Only_Status {
+  time_t st_atime, st_mtime;
+};
+#pragma pop_macro("st_mtime")
+#pragma pop_macro("st_atime")
+
+bool Same_Time(const timespec& expected, const timespec& time) {
+  return time.tv_sec == expected.tv_sec && time.tv_nsec == expected.tv_nsec;
+}
+
+TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
+  const timespec access{1014815167, 987654321};
+  const timespec modification{981173106, 123456789};
+  const std::array<timespec, 2> darwin =
+      Vdxcmd::Time_Stamps_Of(Darwin_Status{access, modification});
+  EXPECT_TRUE(Same_Time(access, darwin[0]) && Same_Time(modification, darwin[1]));
+  const std::array<timespec, 2> seconds =
+      Vdxcmd::Time_Stamps_Of(Seconds_Only_Status{access.tv_sec, modification.tv_sec});
+  EXPECT_TRUE(Same_Time({access.tv_sec, 0}, seconds[0]) &&
+              Same_Time({modification.tv_sec, 0}, seconds[1]));
+  // This host's own record, from a file given both times.
+  const Common_Test::Scratch_Directory scratch;
+  const std::string path = scratch / "f";
+  std::ofstream(path) << "f";
+  const timespec times[2] = {access, modification};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+  struct stat status {};
+  ASSERT_EQ(0, stat(path.c_str(), &status));
+  const std::array<timespec, 2> host = Vdxcmd::Time_Stamps_Of(status);
+  EXPECT_TRUE(Same_Time(access, host[0]) && Same_Time(modification, host[1]));
 }
 
 std::string File_Text(const std::string& path) {
