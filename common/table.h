@@ -206,11 +206,9 @@ class Table {
     if (capacity_ != 0 && storage_ == nullptr) Exhausted();
   }
 
+  // The line goes first: building the error's text needs storage too.
   [[noreturn]] void Exhausted() {
-    Console::Use_Error_Stream();
-    Console::Put_Text("available memory exhausted");
-    Console::End_Line();
-    Console::Use_Output_Stream();
+    Types::Report_Memory_Exhausted();
     Types::Raise_Unrecoverable_Error(std::string("table:204 instantiated at ") + std::string(location_));
   }
 

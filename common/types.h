@@ -9,8 +9,8 @@
 
 namespace Types {
 
-// Raised when table storage cannot be obtained. Caught only by the project
-// loader and by main.
+// Raised when storage cannot be obtained. Caught only by the project loader
+// and by main.
 struct Unrecoverable_Error {
   static constexpr std::string_view Full_Name = "TYPES.UNRECOVERABLE_ERROR";
   std::string Message;
@@ -26,8 +26,21 @@ struct Internal_Error {
 [[noreturn]] void Raise_Internal_Error(std::string_view text);
 [[noreturn]] void Raise_Unrecoverable_Error(std::string_view text);
 
-// Unit start-up: makes the raised errors known by their full names (they
-// carry them as Full_Name, so nothing is left to do at run time).
+// Every stop for exhausted memory writes "available memory exhausted" on
+// standard error before anything else of its report, once in a run: a stop
+// whose report runs out again, or a catch that reports an error whose raiser
+// already wrote the line, adds no second one.
+void Report_Memory_Exhausted();
+// That line, then Unrecoverable_Error with text.
+[[noreturn]] void Raise_Memory_Exhausted(std::string_view text);
+
+// Whether the C++ run-time could take its store of raised errors from the
+// heap as the program loaded: without it the first raise ends the process
+// by signal. False when the heap cannot give as much now.
+bool Room_To_Raise();
+
+// Unit start-up: the raised errors carry their full names as Full_Name, so
+// what is left is to forget that the line above was written.
 void Start_Up_Data();
 
 // A 16-bit character code, as stored in strings and wide characters.

@@ -17,10 +17,21 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
   Bld::Generate_Makefiles(arguments);
 }
 
+// Not every raiser of exhausted memory writes its line, and no standard
+// container does; the line is written once in a run whoever asks.
+[[noreturn]] void Stop_Memory_Exhausted(std::string_view name, std::string_view message) {
+  Types::Report_Memory_Exhausted();
+  Bld::Stop_Unhandled_Error(name, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    // Before the start-ups, which raise when they run out.
+    if (!Types::Room_To_Raise()) {
+      Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, "types:raise");
+    }
     Makegen_Units::Start_Up();
     if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -28,11 +39,11 @@ int main(int argc, char** argv) {
     Console::Flush_Line();
     return 0;
   } catch (const Types::Unrecoverable_Error& error) {
-    Bld::Stop_Unhandled_Error(Types::Unrecoverable_Error::Full_Name, error.Message);
+    Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, error.Message);
   } catch (const Types::Internal_Error& error) {
     Bld::Stop_Unhandled_Error(Types::Internal_Error::Full_Name, error.Message);
   } catch (const std::bad_alloc& error) {
-    Bld::Stop_Unhandled_Error("STORAGE_ERROR", error.what());
+    Stop_Memory_Exhausted("STORAGE_ERROR", error.what());
   } catch (const std::exception& error) {
     Bld::Stop_Unhandled_Error("UNEXPECTED_ERROR", error.what());
   } catch (...) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <span>
 
-#include "console.h"
 #include "errutil.h"
 #include "osint.h"
 #include "prj_attr.h"
@@ -50,14 +49,6 @@ std::string Lower_Case(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   }
   return lower;
-}
-
-[[noreturn]] void Memory_Exhausted() {
-  Console::Use_Error_Stream();
-  Console::Put_Text("available memory exhausted");
-  Console::End_Line();
-  Console::Use_Output_Stream();
-  Types::Raise_Unrecoverable_Error("prj:620");
 }
 
 // Records `suffix` for `language` in the suffix chain headed by `head`.
@@ -112,9 +103,9 @@ void Append_To_Buffer(std::string_view text) {
   if (needed > Text_Buffer_Size) {
     int64_t size = Text_Buffer_Size > 0 ? Text_Buffer_Size : Text_Buffer_First_Size;
     while (size < needed) size *= 2;
-    if (size > INT32_MAX - 1) Memory_Exhausted();
+    if (size > INT32_MAX - 1) Types::Raise_Memory_Exhausted("prj:620");
     char* larger = static_cast<char*>(std::malloc(size_t(size) + 1));
-    if (larger == nullptr) Memory_Exhausted();
+    if (larger == nullptr) Types::Raise_Memory_Exhausted("prj:620");
     if (Text_Buffer != nullptr) {
       std::memcpy(larger, Text_Buffer, size_t(Text_Buffer_Last) + 1);
       std::free(Text_Buffer);
@@ -217,7 +208,7 @@ void Start_Up_Data() {
   Projects.Reset();
   std::free(Text_Buffer);
   Text_Buffer = static_cast<char*>(std::malloc(Text_Buffer_First_Size + 1));
-  if (Text_Buffer == nullptr) Memory_Exhausted();
+  if (Text_Buffer == nullptr) Types::Raise_Memory_Exhausted("prj:620");
   Text_Buffer_Size = Text_Buffer_First_Size;
   Text_Buffer_Last = 0;
 }

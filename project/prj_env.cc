@@ -56,21 +56,13 @@ void Initialize_Environment() {}
 
 namespace Internal {
 
-void Memory_Exhausted() {
-  Console::Use_Error_Stream();
-  Console::Put_Text("available memory exhausted");
-  Console::End_Line();
-  Console::Use_Output_Stream();
-  Types::Raise_Unrecoverable_Error("prj-env");
-}
-
 void Reserve_Path_Buffer(int64_t needed) {
   if (needed <= Path_Buffer_Size) return;
   int64_t size = Path_Buffer_Size > 0 ? Path_Buffer_Size : Path_Buffer_First_Size;
   while (size < needed) size *= 2;
   char* larger =
       size <= INT32_MAX - 1 ? static_cast<char*>(std::malloc(size_t(size) + 1)) : nullptr;
-  if (larger == nullptr) Memory_Exhausted();
+  if (larger == nullptr) Types::Raise_Memory_Exhausted("prj-env");
   if (Path_Buffer != nullptr) {
     std::memcpy(larger + 1, Path_Buffer + 1, size_t(Path_Length));
     std::free(Path_Buffer);

@@ -46,10 +46,6 @@ void Walk_Reach(int32_t project, bool extended_first, Visit visit) {
 // keeping the characters in use.
 void Reserve_Path_Buffer(int64_t needed);
 
-// "available memory exhausted" on standard error, then the unrecoverable
-// error.
-[[noreturn]] void Memory_Exhausted();
-
 // Sets Walk_Mark False for every project.
 void Clear_Walk_Marks();
 

@@ -12,6 +12,7 @@
 #include "prj_com.h"
 #include "prj_env.h"
 #include "prj_env_internal.h"
+#include "types.h"
 
 namespace Prj::Env {
 
@@ -25,7 +26,7 @@ std::string_view Path_Text() { return {Path_Buffer + 1, size_t(Path_Length)}; }
 // when empty).
 Prj::Owned_Text Owned_Copy_Of_Path() {
   char* text = static_cast<char*>(std::malloc(size_t(Path_Length) + 1));
-  if (text == nullptr) Internal::Memory_Exhausted();
+  if (text == nullptr) Types::Raise_Memory_Exhausted("prj-env");
   std::memcpy(text + 1, Path_Buffer + 1, size_t(Path_Length));
   return {text, Path_Length};
 }

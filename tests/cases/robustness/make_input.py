@@ -9,6 +9,7 @@ too big to keep as fixtures.
   make_input.py long-line-error FILE  the same line with an error at its end
   make_input.py long-string FILE    a project with a string literal of 100,000
                                     characters
+  make_input.py blank-lines FILE N  a valid project file of N blank lines
   make_input.py parentheses FILE N  a project whose variable value is opened
                                     by N nested parentheses
   make_input.py chain DIR N         projects p1 .. pN, each importing the next
@@ -61,6 +62,10 @@ def long_string(path):
     write(path, f'project Long_String is\n   Long := "{value}";\nend Long_String;\n')
 
 
+def blank_lines(path, count):
+    write(path, "project Lines is\n" + "\n" * count + "end Lines;\n")
+
+
 def parentheses(path, count):
     write(path, "project Deep is\n   V := " + "(" * count + '"a"' + ")" * count + ";\nend Deep;\n")
 
@@ -100,6 +105,7 @@ def main():
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     {"big": lambda: big(target), "long-line": lambda: long_line(target, False),
      "long-line-error": lambda: long_line(target, True), "long-string": lambda: long_string(target),
+     "blank-lines": lambda: blank_lines(target, count),
      "parentheses": lambda: parentheses(target, count), "chain": lambda: chain(target, count),
      "long-chain": lambda: long_chain(target, count),
      "cycle": lambda: cycle(target, count)}[kind]()
