@@ -22,3 +22,17 @@ function(vdx_library name)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# vdx_link_options_if_taken(<target> <flag>...): each link flag that the
+# linker takes, checked once per flag when configuring; the others are left
+# out (macOS's linker, for one, has no --gc-sections).
+include(CheckLinkerFlag)
+function(vdx_link_options_if_taken target)
+  foreach(flag ${ARGN})
+    string(MAKE_C_IDENTIFIER "VDX_LINKER_TAKES${flag}" result)
+    check_linker_flag(CXX "${flag}" ${result})
+    if(${result})
+      target_link_options(${target} PRIVATE ${flag})
+    endif()
+  endforeach()
+endfunction()

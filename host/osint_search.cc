@@ -23,7 +23,7 @@ constinit Table<char*> Lib_Search_Directories{"Lib_Search_Directories", "osint:s
 
 char* Owned_Copy(std::string_view text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) Types::Raise_Unrecoverable_Error("osint:copy");
+  if (copy == nullptr) Types::Raise_Memory_Exhausted("osint:copy");
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;

@@ -17,8 +17,9 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
   Bld::Generate_Makefiles(arguments);
 }
 
-// Not every raiser of exhausted memory writes its line, and no standard
-// container does; the line is written once in a run whoever asks.
+// A standard container that runs out raises bad_alloc without the line that
+// every other stop for exhausted memory writes first; it is written once in
+// a run whoever asks.
 [[noreturn]] void Stop_Memory_Exhausted(std::string_view name, std::string_view message) {
   Types::Report_Memory_Exhausted();
   Bld::Stop_Unhandled_Error(name, message);
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     Console::Flush_Line();
     return 0;
   } catch (const Types::Unrecoverable_Error& error) {
-    Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, error.Message);
+    Bld::Stop_Unhandled_Error(Types::Unrecoverable_Error::Full_Name, error.Message);
   } catch (const Types::Internal_Error& error) {
     Bld::Stop_Unhandled_Error(Types::Internal_Error::Full_Name, error.Message);
   } catch (const std::bad_alloc& error) {

@@ -295,12 +295,11 @@ Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
   if (current_directory.back() != '/') current_directory += Osint::Host.Directory_Separator;
   Packages_Filter = packages_filter;
   // Exhausted memory and internal errors end the parse here; a fatal stop
-  // ends the program and passes through. Not every raiser of exhausted
-  // memory writes its line, and no standard container does.
+  // ends the program and passes through. Every raiser of Unrecoverable_Error
+  // for exhausted memory has written its line; a standard container has not.
   try {
     return Load(project_file_name, always_list, keep_comments, current_directory);
   } catch (const Types::Unrecoverable_Error& error) {
-    Types::Report_Memory_Exhausted();
     Report_Exception(Types::Unrecoverable_Error::Full_Name, error.Message);
   } catch (const Types::Internal_Error& error) {
     Report_Exception(Types::Internal_Error::Full_Name, error.Message);
