@@ -564,20 +564,8 @@ class TreeIOOptions : public TreeIO {
     TreeIO::TearDown();
   }
 
-  static void Reset_Options() {
-    Options::Settings.Verbose = false;
-    Options::Settings.Identifier_Set = 'p';
-    Options::Settings.Max_File_Name_Length = 2147483647;
-    Options::Settings.Warning_Handling = Options::Warning_Mode::NORMAL;
-    Options::Settings.Operating_Mode = Options::Operating_Mode_Kind::GENERATE_CODE;
-    Options::Settings.Wide_Encoding = Wide_Chars::Encoding_Method::WC_BRACKETS;
-    Options::Settings.Upper_Half_Encoding = false;
-    Options::Settings.Short_Message_Form = false;
-    Options::Settings.Search_Flags.Search_Option_Pair = 0;
-    Options::Settings.Config.Ada_83_Mode = false;
-    Options::Register_Config_Switches();
-    Options::Start_Up_Data();
-  }
+  // The start-up renews every option and the saved configuration copies.
+  static void Reset_Options() { Options::Start_Up_Data(); }
 };
 
 TEST_F(TreeIOOptions, OptionRecordHoldsItsEighteenItemsInOrder) {
