@@ -20,8 +20,10 @@ bool Host_Names_Keep_Case = true;
 
 namespace {
 
-// Argument 0, as main passes it after the start-ups; empty until then.
-std::string Command_Argument;
+// Argument 0, as main passes it first; empty until then. A view, not a
+// copy: main sets it before anything else, when a copy that cannot get
+// storage would have no room to raise.
+std::string_view Command_Argument;
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,7 +44,6 @@ std::string_view Internal::Command_Argument_0() { return Command_Argument; }
 
 void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
-  Command_Argument.clear();
 }
 
 void Start_Up() {
@@ -85,15 +86,17 @@ void Put_Error_Line(std::initializer_list<std::string_view> texts) {
 }
 
 void Put_Tool_Name() {
+  // Not a std::string: a stop for exhausted memory comes through here.
+  static char saved_text[sizeof(Namet::Work_Buffer)];
   const int32_t saved_length = Namet::Work_Length;
-  const std::string saved_text(&Namet::Work_Buffer[1], static_cast<size_t>(saved_length));
+  std::memcpy(saved_text, &Namet::Work_Buffer[1], static_cast<size_t>(saved_length));
   Load_Command_Name();
   for (int32_t i = 1; i <= Namet::Work_Length; ++i) {
     Namet::Work_Buffer[i] = Lower(Namet::Work_Buffer[i]);
   }
   Console::Put_Text(std::string_view(&Namet::Work_Buffer[1], static_cast<size_t>(Namet::Work_Length)));
   Namet::Work_Length = saved_length;
-  std::memcpy(&Namet::Work_Buffer[1], saved_text.data(), saved_text.size());
+  std::memcpy(&Namet::Work_Buffer[1], saved_text, static_cast<size_t>(saved_length));
 }
 
 void Load_Command_Name() {
@@ -119,9 +122,7 @@ void Load_Command_Name() {
   Namet::Work_Length = static_cast<int32_t>(count);
 }
 
-void Set_Command_Argument(std::string_view argument_0) {
-  Command_Argument.assign(argument_0);
-}
+void Set_Command_Argument(std::string_view argument_0) { Command_Argument = argument_0; }
 
 void Fold_File_Name_Case(std::span<char> text) {
   if (Host_Names_Keep_Case) return;

@@ -67,7 +67,7 @@ TEST_F(OsintTest, LoadCommandNameKeepsTheSimpleNameWithoutSuffixes) {
 }
 
 TEST_F(OsintTest, LoadCommandNameCutsAnOverlongNameToTheBuffer) {
-  const std::string long_name(Namet::Max_Work_Length + 10, 'a');
+  static const std::string long_name(Namet::Max_Work_Length + 10, 'a');
   EXPECT_EQ(static_cast<size_t>(Namet::Max_Work_Length), Command_Name_Of(long_name).size());
 }
 
@@ -130,11 +130,13 @@ TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
 }
 
 // Argument 0 is main's to give, after the start-ups.
-TEST_F(OsintTest, StartUpForgetsArgument0) {
+// main passes argv[0] before the start-ups, so that a stop while they run
+// still names the program.
+TEST_F(OsintTest, StartUpKeepsArgument0) {
   EXPECT_EQ("other", Command_Name_Of("/opt/bin/other"));
   Start_With(Osint::This_Host);
   Osint::Load_Command_Name();
-  EXPECT_EQ("", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
+  EXPECT_EQ("other", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
 }
 
 TEST_F(OsintTest, OnlySlashSeparatesDirectories) {

@@ -29,12 +29,12 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
 
 int main(int argc, char** argv) {
   try {
+    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     // Before the start-ups, which raise when they run out.
     if (!Types::Room_To_Raise()) {
       Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, "types:raise");
     }
     Makegen_Units::Start_Up();
-    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Vdx2make_Main(arguments);
     Console::Flush_Line();

@@ -390,27 +390,23 @@ void Check_Switches_Index(Namet::Name_Ref attribute, Node_Ref package) {
   // character cannot stand in a string at all.
   struct Unreadable {
     char c;
-    std::string_view message;
+    std::string_view where;
   };
   static constexpr Unreadable Characters[] = {
-      {' ', "Switches index holds a blank, which make cannot read in a variable name"},
-      {'=', "Switches index holds `'=`, which make cannot read in a variable name"},
-      {':', "Switches index holds `':`, which make cannot read in a variable name"},
-      {'#', "Switches index holds `'#`, which make cannot read in a variable name"},
-      {'$', "Switches index holds `'$`, which make cannot read in a variable name"},
-      {';', "Switches index holds `';`, which make cannot read in a variable name"},
-      {'|', "Switches index holds `'|`, which make cannot read in a variable name"},
-      {'%', "Switches index holds `'%`, which make cannot read in a variable name"},
-      {'(', "Switches index holds `'(`, which make cannot read in a variable name"},
-      {')', "Switches index holds `')`, which make cannot read in a variable name"},
-      {'*', "Switches index holds `'*`, which make cannot read in a variable name"},
-      {'?', "Switches index holds `'?`, which make cannot read in a variable name"},
-      {'[', "Switches index holds `'[`, which make cannot read in a variable name"},
+      {' ', "a variable name"}, {'=', "a variable name"}, {':', "a variable name"},
+      {'#', "a variable name"}, {'$', "a variable name"}, {';', "a rule"},
+      {'|', "a rule"},          {'%', "a rule"},          {'*', "a rule"},
+      {'?', "a rule"},          {'[', "a rule"},          {'(', "a variable reference"},
+      {')', "a variable reference"},
   };
   for (char c : Prj::Lookup::Text_Of(Tokens::Current_Token_Name)) {
     for (const Unreadable& character : Characters) {
       if (c != character.c) continue;
-      Errutil::Report_Error(character.message, Tokens::Token_Position);
+      // `'c` quotes the one character whatever it is in a message template.
+      const std::string shown = c == ' ' ? std::string("a blank") : std::string("`'") + c + '`';
+      Errutil::Report_Error("Switches index holds " + shown + ", which make cannot read in " +
+                                std::string(character.where),
+                            Tokens::Token_Position);
       return;
     }
   }
