@@ -71,7 +71,6 @@ struct Settings_Record {
 };
 extern Settings_Record Settings;
 
-
 // The version text as written to tree files, and a buffer of its length for
 // the text read back from one. Made by Start_Up_Data.
 extern std::string Tree_Version_Text;

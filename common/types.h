@@ -9,7 +9,8 @@
 
 namespace Types {
 
-// Raised when storage cannot be obtained. Caught only by the project loader
+// Raised when storage cannot be obtained, and by the reader of target
+// parameters for a file it cannot use. Caught only by the project loader
 // and by main.
 struct Unrecoverable_Error {
   static constexpr std::string_view Full_Name = "TYPES.UNRECOVERABLE_ERROR";
@@ -34,9 +35,12 @@ void Report_Memory_Exhausted();
 // That line, then Unrecoverable_Error with text.
 [[noreturn]] void Raise_Memory_Exhausted(std::string_view text);
 
-// Whether the C++ run-time could take its store of raised errors from the
-// heap as the program loaded: without it the first raise ends the process
-// by signal. False when the heap cannot give as much now.
+// Whether the heap can give now more than the C++ run-time keeps in store
+// for raising errors. A raise needs storage, from the heap or from that
+// store, which the run-time takes from the heap as the program loads; with
+// neither, the raise ends the process by signal. A heap that cannot give
+// this much at the start is taken as a sign that the store is missing too:
+// a check of likelihood, run before anything else can raise.
 bool Room_To_Raise();
 
 // Unit start-up: the raised errors carry their full names as Full_Name, so

@@ -30,8 +30,9 @@ void Print_One_Line(Message_Id id) {
   if (m.Sfile == 0) {
     Console::Put_Text("<no location>");
   } else {
-    Namet::Name_Ref name = Options::Settings.Full_Names_In_Messages ? Sinput::Message_Path_Of(m.Sfile)
-                                                           : Sinput::Message_Name_Of(m.Sfile);
+    Namet::Name_Ref name = Options::Settings.Full_Names_In_Messages
+                               ? Sinput::Message_Path_Of(m.Sfile)
+                               : Sinput::Message_Name_Of(m.Sfile);
     Console::Put_Text(Namet::Text_Of(name));
     Console::Put_Char(':');
     Console::Put_Number(Sinput::Line_Number_For_Listing(m.Line, m.Sfile));

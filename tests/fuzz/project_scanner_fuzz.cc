@@ -31,8 +31,9 @@ void Set_Options(uint8_t selector) {
   Options::Settings.Upper_Half_Encoding = (selector & 0x02) != 0;
   Options::Settings.Config.Ada_83_Mode = (selector & 0x04) != 0;
   Options::Settings.Ada_95_Mode = (selector & 0x04) == 0;
-  Options::Settings.Wide_Encoding = (selector & 0x08) != 0 ? Wide_Chars::Encoding_Method::WC_HEX_ESCAPE
-                                                  : Wide_Chars::Encoding_Method::WC_BRACKETS;
+  Options::Settings.Wide_Encoding = (selector & 0x08) != 0
+                                        ? Wide_Chars::Encoding_Method::WC_HEX_ESCAPE
+                                        : Wide_Chars::Encoding_Method::WC_BRACKETS;
   Style_Switches::Reset();
   if ((selector & 0x10) != 0) {
     Style_Switches::Set_Default();
