@@ -118,7 +118,8 @@ void Load_Command_Name() {
   }
   if (end - start > 4 && Is_Exe_Suffix(text, end - 4)) end -= 4;
   const size_t count = std::min<size_t>(end - start, Namet::Max_Work_Length);
-  std::memcpy(&Namet::Work_Buffer[1], text.data() + start, count);
+  // An argument never set has no text at all, not even an address.
+  if (count > 0) std::memcpy(&Namet::Work_Buffer[1], text.data() + start, count);
   Namet::Work_Length = static_cast<int32_t>(count);
 }
 
