@@ -20,9 +20,9 @@ bool Host_Names_Keep_Case = true;
 
 namespace {
 
-// Argument 0, as main passes it first; empty until then. A view, not a
-// copy: main sets it before anything else, when a copy that cannot get
-// storage would have no room to raise.
+// Argument 0, as main passes it; empty until then. A view, not a copy: main
+// may set it when storage has run out, and a copy that cannot get storage
+// would have no room to raise.
 std::string_view Command_Argument;
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
@@ -44,6 +44,7 @@ std::string_view Internal::Command_Argument_0() { return Command_Argument; }
 
 void Start_Up_Data() {
   Host_Names_Keep_Case = Host.Case_Sensitive_Names;
+  Command_Argument = {};
 }
 
 void Start_Up() {

@@ -90,11 +90,10 @@ void Put_Error_Line(std::initializer_list<std::string_view> texts);
 void Load_Command_Name();
 
 // Sets argument 0, from which the command's name and its installation are
-// found: each program's main passes its argv[0] before anything else, so
-// that a stop during the start-ups names the program too (the start-ups
-// keep it, as they keep the environment), and tests pass the name they
-// need. The text is not copied: it must last as long as the program uses
-// it, as argv[0] and literals do.
+// found: each program's main passes its argv[0] after the start-ups (which
+// empty it) and again before a stop that ends it, and tests pass the name
+// they need. The text is not copied: it must last as long as the program
+// uses it, as argv[0] and literals do.
 void Set_Command_Argument(std::string_view argument_0);
 
 // Folds a file name to the host's case, in place: lower case when names do

@@ -130,13 +130,11 @@ TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
 }
 
 // Argument 0 is main's to give, after the start-ups.
-// main passes argv[0] before the start-ups, so that a stop while they run
-// still names the program.
-TEST_F(OsintTest, StartUpKeepsArgument0) {
+TEST_F(OsintTest, StartUpForgetsArgument0) {
   EXPECT_EQ("other", Command_Name_Of("/opt/bin/other"));
   Start_With(Osint::This_Host);
   Osint::Load_Command_Name();
-  EXPECT_EQ("other", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
+  EXPECT_EQ("", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
 }
 
 TEST_F(OsintTest, OnlySlashSeparatesDirectories) {

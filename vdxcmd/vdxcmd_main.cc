@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv) {
   try {
-    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     Vdxcmd::Start_Up();
+    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     const std::vector<std::string_view> arguments(argv, argv + argc);
     return Vdxcmd::Main(arguments);
   } catch (const std::bad_alloc& error) {
