@@ -14,7 +14,8 @@
 
 The two commands of a ratio run in turn, A B A B ..., after one run of each
 that is not counted; the ratio is taken pair by pair and the median of the
-pairs is printed, with the smallest and largest.
+pairs is printed, with the smallest and largest (bench/pair_timer.py times
+any two commands this way).
 
 With --before BUILD it first checks that the vdx2make of BUILD writes the
 same Makefiles, byte for byte, as the one measured: the deep and the
@@ -29,10 +30,11 @@ usage: run_ratios.py [--build DIR] [--work DIR] [--projects 1000]
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
+
+from pair_timer import build_helper, interleaved, ratio_text, spawned
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -51,12 +53,6 @@ def arguments(argv=None):
                         help="build directory of another vdx2make whose Makefiles are compared")
     parser.add_argument("--helper", help=argparse.SUPPRESS)  # an already built bench_helper
     return parser.parse_args(argv)
-
-
-def build_helper(work):
-    helper = os.path.join(work, "bench_helper")
-    subprocess.run(["cc", "-O2", "-o", helper, os.path.join(HERE, "bench_helper.c")], check=True)
-    return helper
 
 
 def generate(tree, projects, shallow=False):
@@ -131,31 +127,6 @@ def timed(helper, command, cwd):
     if out[2] != "0":
         sys.exit(f"{command[0]} ended with status {out[2]}")
     return float(out[0])
-
-
-def spawned(helper, count, command):
-    """Mean seconds of one call of command, over count calls."""
-    out = subprocess.run([helper, "spawn", str(count)] + command, check=True,
-                         capture_output=True, text=True).stdout
-    return float(out) / 1e6
-
-
-def interleaved(pairs, a, b):
-    """Runs a and b once each uncounted, then pairs times in turn; returns
-    (median of a, median of b, ratios a/b pair by pair)."""
-    a()
-    b()
-    times_a, times_b = [], []
-    for _ in range(pairs):
-        times_a.append(a())
-        times_b.append(b())
-    ratios = [x / y for x, y in zip(times_a, times_b)]
-    return statistics.median(times_a), statistics.median(times_b), ratios
-
-
-def ratio_text(ratios):
-    return (f"ratio {statistics.median(ratios):.2f} (median of {len(ratios)} pairs;"
-            f" {min(ratios):.2f} to {max(ratios):.2f})")
 
 
 def main(argv=None):
