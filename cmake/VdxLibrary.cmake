@@ -36,3 +36,27 @@ function(vdx_link_options_if_taken target)
     endif()
   endforeach()
 endfunction()
+
+# vdx_link_first_taken(<target> <variable> <flag>...): links the target with
+# the first of the flags with which a program that calls the C library links
+# and runs, and sets <variable> to that flag (empty when none is). The
+# program has a string constant, so that objects compiled as the compiler
+# does by default must suit the flag: -static-pie links a trivial program
+# even when the objects are not position-independent. And it is run: g++ 12
+# links -static-pie together with -static-libstdc++ into a program that
+# needs the shared C library but has no loader to map it, and crashes.
+include(CheckCXXSourceRuns)
+function(vdx_link_first_taken target variable)
+  foreach(flag ${ARGN})
+    string(MAKE_C_IDENTIFIER "VDX_LINKS_AND_RUNS_WITH${flag}" result)
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
+    check_cxx_source_runs("#include <cstdio>
+int main() { return std::puts(\"linked\") < 0; }" ${result})
+    if(${result})
+      target_link_options(${target} PRIVATE ${flag})
+      set(${variable} ${flag} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${variable} "" PARENT_SCOPE)
+endfunction()
