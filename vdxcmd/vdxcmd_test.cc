@@ -19,13 +19,18 @@
 #include <vector>
 
 #include "common_test_support.h"
+#include "osint.h"
 
 namespace {
 
-// Each test starts from a freshly started vdxcmd.
+// Each test starts from a freshly started vdxcmd, without an argument 0
+// (set first, as main sets it; the start-up keeps it).
 class VdxcmdTest : public testing::Test {
  protected:
-  void SetUp() override { Vdxcmd::Start_Up(); }
+  void SetUp() override {
+    Osint::Set_Command_Argument(nullptr);
+    Vdxcmd::Start_Up();
+  }
 };
 using VdxcmdDeathTest = VdxcmdTest;
 
@@ -273,6 +278,18 @@ TEST_F(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
                                  << old_text.size();
     EXPECT_EQ(std::vector<std::string>{"big.d"}, Directory_Entries(directory));
   }
+}
+
+// main gives argument 0 before the start-up, which keeps it: a stop, one
+// for exhausted memory at the start included, names the program.
+TEST_F(VdxcmdDeathTest, AStopNamesTheProgramGivenBeforeTheStartUp) {
+  EXPECT_EXIT(
+      {
+        Osint::Set_Command_Argument("/usr/local/bin/VdxCmd");
+        Vdxcmd::Start_Up();
+        Vdxcmd::Stop_Unexpected("std::bad_alloc");
+      },
+      testing::ExitedWithCode(1), "vdxcmd: std::bad_alloc\n$");
 }
 
 }  // namespace
