@@ -20,6 +20,7 @@
 
 #include "common_test_support.h"
 #include "osint.h"
+#include "vdxcmd_internal.h"
 
 namespace {
 
@@ -211,10 +212,10 @@ TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
   const timespec access{1014815167, 987654321};
   const timespec modification{981173106, 123456789};
   const std::array<timespec, 2> darwin =
-      Vdxcmd::Time_Stamps_Of(Darwin_Status{access, modification});
+      Vdxcmd::Internal::Time_Stamps_Of(Darwin_Status{access, modification});
   EXPECT_TRUE(Same_Time(access, darwin[0]) && Same_Time(modification, darwin[1]));
   const std::array<timespec, 2> seconds =
-      Vdxcmd::Time_Stamps_Of(Seconds_Only_Status{access.tv_sec, modification.tv_sec});
+      Vdxcmd::Internal::Time_Stamps_Of(Seconds_Only_Status{access.tv_sec, modification.tv_sec});
   EXPECT_TRUE(Same_Time({access.tv_sec, 0}, seconds[0]) &&
               Same_Time({modification.tv_sec, 0}, seconds[1]));
   // This host's own record, from a file given both times.
@@ -225,7 +226,7 @@ TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
   ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
   struct stat status {};
   ASSERT_EQ(0, stat(path.c_str(), &status));
-  const std::array<timespec, 2> host = Vdxcmd::Time_Stamps_Of(status);
+  const std::array<timespec, 2> host = Vdxcmd::Internal::Time_Stamps_Of(status);
   EXPECT_TRUE(Same_Time(access, host[0]) && Same_Time(modification, host[1]));
 }
 
