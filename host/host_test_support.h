@@ -15,13 +15,17 @@
 #include "common_units.h"
 #include "host_units.h"
 #include "namet.h"
+#include "osint.h"
 #include "sinput.h"
 
 namespace Host_Test_Support {
 
 // The start-ups of a freshly started program up to this folder, then the
-// names set up.
+// names set up. Argument 0 comes first, as in main: none, since the
+// start-ups keep whatever name an earlier test set; a test that needs one
+// sets it afterwards.
 inline void Start_Up_Host_Units() {
+  Osint::Set_Command_Argument(nullptr);
   Host_Units::Start_Up();
   Host_Units::Start_Up_Project_Reading();
   Common_Units::Set_Up_Names();

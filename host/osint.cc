@@ -20,10 +20,10 @@ bool Host_Names_Keep_Case = true;
 
 namespace {
 
-// Argument 0, as main passes it; empty until then. A view, not a copy: main
-// may set it when storage has run out, and a copy that cannot get storage
-// would have no room to raise.
-std::string_view Command_Argument;
+// Argument 0 as main passes it, first thing; null until then. Kept, not
+// copied: a copy could fail for want of storage, and the stop for exhausted
+// memory names the program through it.
+const char* Command_Argument = nullptr;
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -40,12 +40,11 @@ bool Is_Exe_Suffix(std::string_view text, size_t first) {
 
 }  // namespace
 
-std::string_view Internal::Command_Argument_0() { return Command_Argument; }
-
-void Start_Up_Data() {
-  Host_Names_Keep_Case = Host.Case_Sensitive_Names;
-  Command_Argument = {};
+std::string_view Internal::Command_Argument_0() {
+  return Command_Argument == nullptr ? std::string_view() : std::string_view(Command_Argument);
 }
+
+void Start_Up_Data() { Host_Names_Keep_Case = Host.Case_Sensitive_Names; }
 
 void Start_Up() {
   Options::Settings.Identifier_Set = Host.Identifier_Set;
@@ -101,7 +100,7 @@ void Put_Tool_Name() {
 }
 
 void Load_Command_Name() {
-  const std::string_view text = Command_Argument;
+  const std::string_view text = Internal::Command_Argument_0();
   // The kept part is text[start .. end), positions counted from 0.
   size_t start = 0;
   size_t end = text.size();
@@ -124,7 +123,7 @@ void Load_Command_Name() {
   Namet::Work_Length = static_cast<int32_t>(count);
 }
 
-void Set_Command_Argument(std::string_view argument_0) { Command_Argument = argument_0; }
+void Set_Command_Argument(const char* argument_0) { Command_Argument = argument_0; }
 
 void Fold_File_Name_Case(std::span<char> text) {
   if (Host_Names_Keep_Case) return;

@@ -90,11 +90,13 @@ void Put_Error_Line(std::initializer_list<std::string_view> texts);
 void Load_Command_Name();
 
 // Sets argument 0, from which the command's name and its installation are
-// found: each program's main passes its argv[0] after the start-ups (which
-// empty it) and again before a stop that ends it, and tests pass the name
-// they need. The text is not copied: it must last as long as the program
-// uses it, as argv[0] and literals do.
-void Set_Command_Argument(std::string_view argument_0);
+// found; null stands for no argument 0 (an empty name). Each program's main
+// passes its argv[0] once, before the start-ups and anything else that may
+// stop, and nothing sets it again: the start-ups keep it, so every stop
+// names the program. Tests set the name they need, or null for none. The
+// text must be NUL-terminated and is kept, not copied, for the rest of the
+// run, as argv[0] and literals are.
+void Set_Command_Argument(const char* argument_0);
 
 // Folds a file name to the host's case, in place: lower case when names do
 // not keep their case, unchanged otherwise. Only 'A' .. 'Z' change.

@@ -498,8 +498,8 @@ TEST_F(OsintSearch, StartUpForgetsTheInstallationFound) {
   Osint::Set_Command_Argument("/opt/kit/bin/vdx2make");
   EXPECT_EQ("/opt/kit/lib/zemc/djgpp/3.46/adainclude/", Default_Paths::Include_Directory());
   EXPECT_EQ("/opt/kit", Install_Prefix::Base_Prefix);
-  Osint::Set_Command_Argument("/usr/sbin/vdx2make");
   Host_Test_Support::Start_Up_Host_Units();
+  Osint::Set_Command_Argument("/usr/sbin/vdx2make");
   EXPECT_EQ(Install_Prefix::Default_Base_Prefix, Install_Prefix::Base_Prefix);
   EXPECT_EQ("/moved/lib/zemc/djgpp/3.46/adainclude/", Osint::Default_Source_Prefix());
 }

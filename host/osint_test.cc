@@ -8,14 +8,15 @@
 
 #include "common_test_support.h"
 #include "console.h"
+#include "host_units.h"
 #include "namet.h"
 #include "options.h"
 
 namespace {
 
-// Each test starts the unit afresh with the answers it asks for and leaves
-// this host's answers behind; the start-up also forgets an argument 0 set by
-// hand.
+// Each test starts the unit afresh with the answers it asks for, without
+// an argument 0, and leaves this host's answers and no argument 0 behind
+// (the start-ups keep it, and it may name a test's own text).
 class OsintTest : public testing::Test {
  protected:
   void Start_With(const Osint::Host_Answers& answers) {
@@ -24,14 +25,18 @@ class OsintTest : public testing::Test {
     Osint::Start_Up();
     Osint::Start_Up_Search();
   }
-  void SetUp() override { Start_With(Osint::This_Host); }
+  void SetUp() override {
+    Osint::Set_Command_Argument(nullptr);
+    Start_With(Osint::This_Host);
+  }
   void TearDown() override {
     Start_With(Osint::This_Host);
+    Osint::Set_Command_Argument(nullptr);
     Console::Remove_Line_Hook();
   }
 };
 
-std::string Command_Name_Of(std::string_view argument_0) {
+std::string Command_Name_Of(const char* argument_0) {
   Osint::Set_Command_Argument(argument_0);
   Osint::Load_Command_Name();
   return std::string(&Namet::Work_Buffer[1], static_cast<size_t>(Namet::Work_Length));
@@ -40,7 +45,8 @@ std::string Command_Name_Of(std::string_view argument_0) {
 TEST_F(OsintTest, LoadCommandNameKeepsTheSimpleNameWithoutSuffixes) {
   Start_With(Osint::Dos_Host);
   struct Case {
-    std::string_view argument_0, name;
+    const char* argument_0;
+    std::string_view name;
   };
   constexpr Case Cases[] = {
       {"C:/DJGPP/BIN/VDXCMD.EXE", "VDXCMD"},
@@ -59,6 +65,7 @@ TEST_F(OsintTest, LoadCommandNameKeepsTheSimpleNameWithoutSuffixes) {
       {"tool.exe.12", "tool"},
       {"a/b/", ""},
       {"", ""},
+      {nullptr, ""},  // no argument 0 at all
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.argument_0);
@@ -67,8 +74,8 @@ TEST_F(OsintTest, LoadCommandNameKeepsTheSimpleNameWithoutSuffixes) {
 }
 
 TEST_F(OsintTest, LoadCommandNameCutsAnOverlongNameToTheBuffer) {
-  static const std::string long_name(Namet::Max_Work_Length + 10, 'a');
-  EXPECT_EQ(static_cast<size_t>(Namet::Max_Work_Length), Command_Name_Of(long_name).size());
+  const std::string long_name(Namet::Max_Work_Length + 10, 'a');
+  EXPECT_EQ(static_cast<size_t>(Namet::Max_Work_Length), Command_Name_Of(long_name.c_str()).size());
 }
 
 TEST_F(OsintTest, PutToolNameLowersTheNameAndKeepsTheNameBuffer) {
@@ -129,12 +136,13 @@ TEST_F(OsintTest, StartUpTakesTheHostAnswers) {
   EXPECT_EQ(8, Options::Settings.Max_File_Name_Length);
 }
 
-// Argument 0 is main's to give, after the start-ups.
-TEST_F(OsintTest, StartUpForgetsArgument0) {
-  EXPECT_EQ("other", Command_Name_Of("/opt/bin/other"));
-  Start_With(Osint::This_Host);
-  Osint::Load_Command_Name();
-  EXPECT_EQ("", std::string(&Namet::Work_Buffer[1], size_t(Namet::Work_Length)));
+// main gives argument 0 before the start-ups, which keep it, so that a stop
+// while they run names the program too.
+TEST_F(OsintTest, StartUpsKeepArgument0) {
+  Osint::Set_Command_Argument("/opt/bin/other");
+  Host_Units::Start_Up();
+  Host_Units::Start_Up_Project_Reading();
+  EXPECT_EXIT(Osint::Stop_With_Message("stopped"), testing::ExitedWithCode(4), "other: stopped\n$");
 }
 
 TEST_F(OsintTest, OnlySlashSeparatesDirectories) {

@@ -30,12 +30,13 @@ namespace Makegen_Test_Support {
 
 inline Namet::Name_Ref Name_Of(std::string_view text) { return Common_Test::Name(text); }
 
-// The start-up of vdx2make up to its load: every unit started, then the
-// run's set-up as the generator's entry does it.
+// The start-up of vdx2make up to its load: argument 0 first, as main sets
+// it, then every unit started and the run's set-up as the generator's entry
+// does it.
 inline void Start_Up_Generator() {
+  Osint::Set_Command_Argument("vdx2make");
   Makegen_Units::Start_Up();
   Project_Units::Set_Up_Run();
-  Osint::Set_Command_Argument("vdx2make");
 }
 
 using Common_Test::Scratch_Directory;

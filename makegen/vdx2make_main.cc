@@ -17,46 +17,39 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
   Bld::Generate_Makefiles(arguments);
 }
 
-// The start-ups empty argument 0, and a stop may come before main could
-// pass it, while they run: each stop names the program through it.
-[[noreturn]] void Stop(std::string_view argument_0, std::string_view name, std::string_view message) {
-  Osint::Set_Command_Argument(argument_0);
-  Bld::Stop_Unhandled_Error(name, message);
-}
-
 // A standard container that runs out raises bad_alloc without the line that
 // every other stop for exhausted memory writes first; it is written once in
 // a run whoever asks.
-[[noreturn]] void Stop_Memory_Exhausted(std::string_view argument_0, std::string_view name,
-                                        std::string_view message) {
+[[noreturn]] void Stop_Memory_Exhausted(std::string_view name, std::string_view message) {
   Types::Report_Memory_Exhausted();
-  Stop(argument_0, name, message);
+  Bld::Stop_Unhandled_Error(name, message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view argument_0 = argc > 0 ? argv[0] : "";
+  // First, so that every stop, one while the start-ups run included, names
+  // the program.
+  Osint::Set_Command_Argument(argc > 0 ? argv[0] : nullptr);
   try {
     // Before the start-ups, which raise when they run out.
     if (!Types::Room_To_Raise()) {
-      Stop_Memory_Exhausted(argument_0, Types::Unrecoverable_Error::Full_Name, "types:raise");
+      Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, "types:raise");
     }
     Makegen_Units::Start_Up();
-    Osint::Set_Command_Argument(argument_0);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Vdx2make_Main(arguments);
     Console::Flush_Line();
     return 0;
   } catch (const Types::Unrecoverable_Error& error) {
-    Stop(argument_0, Types::Unrecoverable_Error::Full_Name, error.Message);
+    Bld::Stop_Unhandled_Error(Types::Unrecoverable_Error::Full_Name, error.Message);
   } catch (const Types::Internal_Error& error) {
-    Stop(argument_0, Types::Internal_Error::Full_Name, error.Message);
+    Bld::Stop_Unhandled_Error(Types::Internal_Error::Full_Name, error.Message);
   } catch (const std::bad_alloc& error) {
-    Stop_Memory_Exhausted(argument_0, "STORAGE_ERROR", error.what());
+    Stop_Memory_Exhausted("STORAGE_ERROR", error.what());
   } catch (const std::exception& error) {
-    Stop(argument_0, "UNEXPECTED_ERROR", error.what());
+    Bld::Stop_Unhandled_Error("UNEXPECTED_ERROR", error.what());
   } catch (...) {
-    Stop(argument_0, "UNKNOWN_ERROR", "");
+    Bld::Stop_Unhandled_Error("UNKNOWN_ERROR", "");
   }
 }

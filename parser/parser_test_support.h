@@ -16,6 +16,7 @@
 
 #include "common_test_support.h"
 #include "console.h"
+#include "osint.h"
 #include "parser_units.h"
 #include "prj.h"
 #include "prj_part.h"
@@ -24,10 +25,12 @@
 
 namespace Parser_Test_Support {
 
-// The start-ups of a program about to ask for a project tree: those up to
-// this folder, the names set up and the project model initialised as the
+// The start-ups of a program about to ask for a project tree: argument 0
+// first, as in main (none, whatever an earlier test set), those up to this
+// folder, the names set up and the project model initialised as the
 // generator's entry does.
 inline void Start_Up_Parser_Units() {
+  Osint::Set_Command_Argument(nullptr);
   Parser_Units::Start_Up();
   Project_Units::Set_Up_Run();
 }

@@ -11,6 +11,7 @@
 
 #include "common_units.h"
 #include "host_test_support.h"
+#include "osint.h"
 #include "prj.h"
 #include "prj_tree.h"
 #include "project_scanner.h"
@@ -21,15 +22,18 @@ namespace Project_Test_Support {
 
 // The start-ups of a freshly started program up to this folder, then the
 // names set up as the generator's entry sets them up; the project data is
-// left to the test, which checks its initialisation.
+// left to the test, which checks its initialisation. Argument 0 comes
+// first, as in main: none, whatever an earlier test set.
 inline void Start_Up_Project_Units() {
+  Osint::Set_Command_Argument(nullptr);
   Project_Units::Start_Up();
   Common_Units::Set_Up_Names();
 }
 
 // As the generator's entry leaves things before it asks for the project
-// tree: the start-ups, then the run's set-up.
+// tree: no argument 0, the start-ups, then the run's set-up.
 inline void Start_Up_And_Initialize() {
+  Osint::Set_Command_Argument(nullptr);
   Project_Units::Start_Up();
   Project_Units::Set_Up_Run();
 }

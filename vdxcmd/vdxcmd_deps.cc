@@ -16,6 +16,7 @@
 #include "raw_io.h"
 #include "temp_files.h"
 #include "vdxcmd.h"
+#include "vdxcmd_internal.h"
 
 namespace Vdxcmd {
 
@@ -178,7 +179,7 @@ int Transfer_Time_Stamp(std::string_view file1, std::string_view file2) {
   const bool emptied =
       fstat(descriptor, &created) == 0 && S_ISREG(created.st_mode) && ftruncate(descriptor, 0) == 0;
   if (close(descriptor) != 0 || !emptied) return 2;
-  const std::array<timespec, 2> times = Time_Stamps_Of(source_status);
+  const std::array<timespec, 2> times = Internal::Time_Stamps_Of(source_status);
   return utimensat(AT_FDCWD, target.c_str(), times.data(), 0) == 0 ? 0 : 2;
 }
 

@@ -10,9 +10,11 @@
 #include "vdxcmd.h"
 
 int main(int argc, char** argv) {
+  // First, so that every stop, one while the start-up runs included, names
+  // the program.
+  Osint::Set_Command_Argument(argc > 0 ? argv[0] : nullptr);
   try {
     Vdxcmd::Start_Up();
-    if (argc > 0) Osint::Set_Command_Argument(argv[0]);
     const std::vector<std::string_view> arguments(argv, argv + argc);
     return Vdxcmd::Main(arguments);
   } catch (const std::bad_alloc& error) {

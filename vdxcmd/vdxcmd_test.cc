@@ -19,13 +19,19 @@
 #include <vector>
 
 #include "common_test_support.h"
+#include "osint.h"
+#include "vdxcmd_internal.h"
 
 namespace {
 
-// Each test starts from a freshly started vdxcmd.
+// Each test starts from a freshly started vdxcmd, without an argument 0
+// (set first, as main sets it; the start-up keeps it).
 class VdxcmdTest : public testing::Test {
  protected:
-  void SetUp() override { Vdxcmd::Start_Up(); }
+  void SetUp() override {
+    Osint::Set_Command_Argument(nullptr);
+    Vdxcmd::Start_Up();
+  }
 };
 using VdxcmdDeathTest = VdxcmdTest;
 
@@ -206,10 +212,10 @@ TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
   const timespec access{1014815167, 987654321};
   const timespec modification{981173106, 123456789};
   const std::array<timespec, 2> darwin =
-      Vdxcmd::Time_Stamps_Of(Darwin_Status{access, modification});
+      Vdxcmd::Internal::Time_Stamps_Of(Darwin_Status{access, modification});
   EXPECT_TRUE(Same_Time(access, darwin[0]) && Same_Time(modification, darwin[1]));
   const std::array<timespec, 2> seconds =
-      Vdxcmd::Time_Stamps_Of(Seconds_Only_Status{access.tv_sec, modification.tv_sec});
+      Vdxcmd::Internal::Time_Stamps_Of(Seconds_Only_Status{access.tv_sec, modification.tv_sec});
   EXPECT_TRUE(Same_Time({access.tv_sec, 0}, seconds[0]) &&
               Same_Time({modification.tv_sec, 0}, seconds[1]));
   // This host's own record, from a file given both times.
@@ -220,7 +226,7 @@ TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
   ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
   struct stat status {};
   ASSERT_EQ(0, stat(path.c_str(), &status));
-  const std::array<timespec, 2> host = Vdxcmd::Time_Stamps_Of(status);
+  const std::array<timespec, 2> host = Vdxcmd::Internal::Time_Stamps_Of(status);
   EXPECT_TRUE(Same_Time(access, host[0]) && Same_Time(modification, host[1]));
 }
 
@@ -273,6 +279,18 @@ TEST_F(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
                                  << old_text.size();
     EXPECT_EQ(std::vector<std::string>{"big.d"}, Directory_Entries(directory));
   }
+}
+
+// main gives argument 0 before the start-up, which keeps it: a stop, one
+// for exhausted memory at the start included, names the program.
+TEST_F(VdxcmdDeathTest, AStopNamesTheProgramGivenBeforeTheStartUp) {
+  EXPECT_EXIT(
+      {
+        Osint::Set_Command_Argument("/usr/local/bin/VdxCmd");
+        Vdxcmd::Start_Up();
+        Vdxcmd::Stop_Unexpected("std::bad_alloc");
+      },
+      testing::ExitedWithCode(1), "vdxcmd: std::bad_alloc\n$");
 }
 
 }  // namespace
