@@ -8,6 +8,7 @@
 #include "bld.h"
 #include "console.h"
 #include "makegen_units.h"
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "types.h"
 
@@ -29,7 +30,7 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
 // a run whoever asks.
 [[noreturn]] void Stop_Memory_Exhausted(std::string_view argument_0, std::string_view name,
                                         std::string_view message) {
-  Types::Report_Memory_Exhausted();
+  Memory_Exhausted::Report();
   Stop(argument_0, name, message);
 }
 
