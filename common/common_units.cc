@@ -3,6 +3,7 @@
 #include "common_units.h"
 
 #include "console.h"
+#include "memory_exhausted.h"
 #include "options.h"
 #include "types.h"
 
@@ -11,6 +12,7 @@ namespace Common_Units {
 void Start_Up() {
   Console::Start_Up();
   Types::Start_Up_Data();
+  Memory_Exhausted::Start_Up();
   Options::Start_Up_Data();
 }
 

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "debug_flags.h"
+#include "memory_exhausted.h"
 #include "options.h"
 #include "table_storage.h"
 #include "tree_io.h"
@@ -208,7 +209,7 @@ class Table {
 
   // The line goes first: building the error's text needs storage too.
   [[noreturn]] void Exhausted() {
-    Types::Report_Memory_Exhausted();
+    Memory_Exhausted::Report();
     Types::Raise_Unrecoverable_Error(std::string("table:204 instantiated at ") + std::string(location_));
   }
 

@@ -60,9 +60,12 @@ void* Grow_By_Remap(void* block, size_t old_length, size_t new_length) {
 }
 #endif
 
-// Cuts a large block's tail, or grows it: by moving its pages where the
-// host can (Linux's mremap), else by copying it to a fresh mapping.
-void* Remap(void* block, size_t old_length, size_t new_length) {
+// Cuts the tail of a large block that held old_bytes, or grows it: by
+// moving its pages where the host can (Linux's mremap), else by copying the
+// bytes it held to a fresh mapping.
+void* Remap(void* block, size_t old_bytes, size_t new_bytes) {
+  const size_t old_length = Mapped_Length(old_bytes);
+  const size_t new_length = Mapped_Length(new_bytes);
   if (new_length == old_length) return block;
   if (new_length < old_length) {
     munmap(static_cast<char*>(block) + new_length, old_length - new_length);
@@ -71,16 +74,16 @@ void* Remap(void* block, size_t old_length, size_t new_length) {
 #ifdef MREMAP_MAYMOVE
   return Grow_By_Remap(block, old_length, new_length);
 #else
-  return Internal::Grow_By_Copy(block, old_length, new_length);
+  return Internal::Grow_By_Copy(block, old_length, new_length, old_bytes);
 #endif
 }
 
 }  // namespace
 
-void* Internal::Grow_By_Copy(void* block, size_t old_length, size_t new_length) {
+void* Internal::Grow_By_Copy(void* block, size_t old_length, size_t new_length, size_t held_bytes) {
   void* moved = Map_Aligned(new_length);
   if (moved == nullptr) return nullptr;
-  std::memcpy(moved, block, old_length);
+  std::memcpy(moved, block, held_bytes);
   munmap(block, old_length);
   return moved;
 }
@@ -89,7 +92,7 @@ void* Resize(void* block, size_t old_bytes, size_t new_bytes) {
   const bool was_large = block != nullptr && Is_Large(old_bytes);
   if (!was_large && !Is_Large(new_bytes)) return std::realloc(block, new_bytes);
   if (was_large && Is_Large(new_bytes)) {
-    return Remap(block, Mapped_Length(old_bytes), Mapped_Length(new_bytes));
+    return Remap(block, old_bytes, new_bytes);
   }
   void* moved = Is_Large(new_bytes) ? Map_Aligned(Mapped_Length(new_bytes)) : std::malloc(new_bytes);
   if (moved == nullptr) return nullptr;

@@ -20,7 +20,7 @@ inline constexpr size_t Large_Page = size_t(1) << 21;
 // exhausted; block is then still valid. Where the host can move pages
 // (Linux's mremap), a large block that grows is moved by remapping its
 // pages, never copied, and needs no more address space than it has grown
-// by; elsewhere it is copied to a fresh mapping.
+// by; elsewhere the bytes it held are copied to a fresh mapping.
 void* Resize(void* block, size_t old_bytes, size_t new_bytes);
 
 // Gives back a block of the given size; a null block is ignored.

@@ -9,9 +9,11 @@ namespace Table_Storage::Internal {
 
 // Moves a large block of old_length mapped bytes to a fresh aligned mapping
 // of new_length bytes (both whole large pages, new_length the larger) by
-// copying its bytes, then unmaps the old one: the way of a host that cannot
-// move pages. Null when the address space is exhausted; block is then
-// still valid.
-void* Grow_By_Copy(void* block, size_t old_length, size_t new_length);
+// copying its first held_bytes (the bytes in use, at most old_length), then
+// unmaps the old one: the way of a host that cannot move pages. The new
+// mapping's pages past those bytes are left untouched, so the copy commits
+// no page for the old block's rounding up to whole large pages. Null when
+// the address space is exhausted; block is then still valid.
+void* Grow_By_Copy(void* block, size_t old_length, size_t new_length, size_t held_bytes);
 
 }  // namespace Table_Storage::Internal

@@ -1,9 +1,14 @@
 // Table storage: blocks keep their bytes as they move between the heap and
-// large mappings, and large blocks start on a large-page boundary.
+// large mappings, large blocks start on a large-page boundary, and a block
+// grown by copy gives its old mapping back.
 #include "table_storage.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -64,20 +69,56 @@ TEST(TableStorage, BlocksKeepTheirBytesThroughEveryKindOfResize) {
   Table_Storage::Release(nullptr, Table_Storage::Large_Block);
 }
 
+// Whether every byte from the first up to length is still zero.
+bool Is_Zero(const void* block, size_t length) {
+  const auto* p = static_cast<const unsigned char*>(block);
+  for (size_t i = 0; i < length; i++) {
+    if (p[i] != 0) return false;
+  }
+  return true;
+}
+
+// Whether no page of the range is mapped, asked page by page: msync fails
+// with ENOMEM for a page that is not.
+bool No_Page_Mapped(void* block, size_t length) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  for (size_t offset = 0; offset < length; offset += page) {
+    if (msync(static_cast<char*>(block) + offset, page, MS_ASYNC) == 0 || errno != ENOMEM) return false;
+  }
+  return true;
+}
+
 // The way of a host that cannot move pages, run here whatever this host's
-// own way is: the bytes are copied to a fresh mapping on a large page.
-TEST(TableStorage, GrowingByCopyKeepsTheBytesOnAFreshLargePage) {
-  const size_t old_length = Table_Storage::Large_Page;
-  const size_t new_length = 3 * Table_Storage::Large_Page;
-  void* block = Table_Storage::Resize(nullptr, 0, old_length);
-  ASSERT_NE(nullptr, block);
-  Fill(block, old_length);
-  void* moved = Table_Storage::Internal::Grow_By_Copy(block, old_length, new_length);
-  ASSERT_NE(nullptr, moved);
-  EXPECT_TRUE(Holds_Pattern(moved, old_length));
-  EXPECT_TRUE(On_Large_Page(moved));
-  Fill(moved, new_length);
-  Table_Storage::Release(moved, new_length);
+// own way is: the bytes held are copied to a fresh mapping on a large page,
+// the rest of which stays fresh (zero), and the old mapping is given back.
+// The whole old mapping carries the pattern, so a copy of more than the
+// bytes held shows past them.
+TEST(TableStorage, GrowingByCopyMovesTheBytesHeldAndGivesBackTheOldMapping) {
+  const size_t page = Table_Storage::Large_Page;
+  struct Case {
+    size_t held_bytes, old_length, new_length;
+  };
+  // A fresh block of held_bytes is mapped in whole large pages: old_length.
+  const Case cases[] = {{Table_Storage::Large_Block + 5, page, 3 * page},
+                        {page, page, 2 * page},
+                        {page + 1, 2 * page, 5 * page}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held_bytes);
+    void* block = Table_Storage::Resize(nullptr, 0, c.held_bytes);
+    ASSERT_NE(nullptr, block);
+    Fill(block, c.old_length);
+    void* moved = Table_Storage::Internal::Grow_By_Copy(block, c.old_length, c.new_length, c.held_bytes);
+    // Asked at once, before anything else can map the old range again.
+    const bool old_range_released = No_Page_Mapped(block, c.old_length);
+    ASSERT_NE(nullptr, moved);
+    EXPECT_TRUE(old_range_released);
+    EXPECT_FALSE(No_Page_Mapped(moved, c.new_length)) << "the check tells a mapped range apart";
+    EXPECT_TRUE(Holds_Pattern(moved, c.held_bytes));
+    EXPECT_TRUE(Is_Zero(static_cast<const char*>(moved) + c.held_bytes, c.new_length - c.held_bytes));
+    EXPECT_TRUE(On_Large_Page(moved));
+    Fill(moved, c.new_length);
+    Table_Storage::Release(moved, c.new_length);
+  }
 }
 
 }  // namespace

@@ -3,13 +3,9 @@
 
 #include <cstdlib>
 
-#include "console.h"
-
 namespace Types {
 
 namespace {
-
-bool Memory_Exhausted_Reported = false;
 
 // More than the run-time's store and what the heap adds to its first block.
 constexpr size_t Raise_Store_Bytes = size_t(256) << 10;
@@ -24,20 +20,6 @@ void Raise_Unrecoverable_Error(std::string_view text) {
   throw Unrecoverable_Error{std::string(text)};
 }
 
-void Report_Memory_Exhausted() {
-  if (Memory_Exhausted_Reported) return;
-  Memory_Exhausted_Reported = true;
-  Console::Use_Error_Stream();
-  Console::Put_Text("available memory exhausted");
-  Console::End_Line();
-  Console::Use_Output_Stream();
-}
-
-void Raise_Memory_Exhausted(std::string_view text) {
-  Report_Memory_Exhausted();
-  Raise_Unrecoverable_Error(text);
-}
-
 bool Room_To_Raise() {
   // Volatile, so that the request is not taken away with its release.
   void* volatile store = std::malloc(Raise_Store_Bytes);
@@ -46,7 +28,7 @@ bool Room_To_Raise() {
   return got;
 }
 
-void Start_Up_Data() { Memory_Exhausted_Reported = false; }
+void Start_Up_Data() {}
 
 char Char_Of_Code(Char_Code code) {
   if (!Is_8_Bit_Code(code)) Raise_Internal_Error("types:131");

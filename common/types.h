@@ -27,14 +27,6 @@ struct Internal_Error {
 [[noreturn]] void Raise_Internal_Error(std::string_view text);
 [[noreturn]] void Raise_Unrecoverable_Error(std::string_view text);
 
-// Every stop for exhausted memory writes "available memory exhausted" on
-// standard error before anything else of its report, once in a run: a stop
-// whose report runs out again, or a catch that reports an error whose raiser
-// already wrote the line, adds no second one.
-void Report_Memory_Exhausted();
-// That line, then Unrecoverable_Error with text.
-[[noreturn]] void Raise_Memory_Exhausted(std::string_view text);
-
 // Whether the heap can give now more than the C++ run-time keeps in store
 // for raising errors. A raise needs storage, from the heap or from that
 // store, which the run-time takes from the heap as the program loads; with
@@ -44,7 +36,7 @@ void Report_Memory_Exhausted();
 bool Room_To_Raise();
 
 // Unit start-up: the raised errors carry their full names as Full_Name, so
-// what is left is to forget that the line above was written.
+// it has nothing left to do.
 void Start_Up_Data();
 
 // A 16-bit character code, as stored in strings and wide characters.

@@ -10,6 +10,7 @@
 
 #include "default_paths.h"
 #include "fmap.h"
+#include "memory_exhausted.h"
 #include "options.h"
 #include "osint.h"
 #include "osint_internal.h"
@@ -23,7 +24,7 @@ constinit Table<char*> Lib_Search_Directories{"Lib_Search_Directories", "osint:s
 
 char* Owned_Copy(std::string_view text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) Types::Raise_Memory_Exhausted("osint:copy");
+  if (copy == nullptr) Memory_Exhausted::Raise("osint:copy");
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;

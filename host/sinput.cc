@@ -13,6 +13,7 @@
 
 #include "console.h"
 #include "debug_flags.h"
+#include "memory_exhausted.h"
 #include "options.h"
 #include "osint.h"
 #include "table.h"
@@ -141,7 +142,7 @@ char* Read_Whole_File(const std::string& path, int64_t max_length, int32_t& leng
   char* text = static_cast<char*>(Cut_Storage(size_t(size) + 1));
   if (text == nullptr) {
     ::close(fd);
-    Types::Raise_Memory_Exhausted("sinput");
+    Memory_Exhausted::Raise("sinput");
   }
   int64_t got = 0;
   while (got < size) {
@@ -338,7 +339,7 @@ void Allocate_Line_Tables(File_Index file, int32_t new_capacity) {
   Loaded_File& f = File(file);
   size_t count = size_t(new_capacity < 1 ? 1 : new_capacity);
   auto* starts = static_cast<Position*>(Cut_Storage(count * sizeof(Position)));
-  if (starts == nullptr) Types::Raise_Memory_Exhausted("sinput:149");
+  if (starts == nullptr) Memory_Exhausted::Raise("sinput:149");
   if (f.Line_Starts != nullptr) {
     const size_t kept = size_t(std::min(f.Number_Of_Lines, int32_t(count)));
     std::memcpy(starts, f.Line_Starts, kept * sizeof(Position));
@@ -346,7 +347,7 @@ void Allocate_Line_Tables(File_Index file, int32_t new_capacity) {
   f.Line_Starts = starts;
   if (f.Line_Map_Count > 0) {
     auto* map = static_cast<int32_t*>(std::realloc(f.Line_Map, count * sizeof(int32_t)));
-    if (map == nullptr) Types::Raise_Memory_Exhausted("sinput:164");
+    if (map == nullptr) Memory_Exhausted::Raise("sinput:164");
     f.Line_Map = map;
   }
   f.Line_Capacity = new_capacity;
@@ -439,7 +440,7 @@ void Register_Line_Map(Namet::Name_Ref full_name, Namet::Name_Ref simple_name, i
   if (f.Line_Map_Count == 1) f.First_Mapped_Line = mapped_line;
   if (f.Line_Map == nullptr) {
     f.Line_Map = static_cast<int32_t*>(std::calloc(size_t(f.Line_Capacity), sizeof(int32_t)));
-    if (f.Line_Map == nullptr) Types::Raise_Memory_Exhausted("sinput:164");
+    if (f.Line_Map == nullptr) Memory_Exhausted::Raise("sinput:164");
     for (int32_t n = 1; n <= f.Number_Of_Lines; n++) f.Line_Map[n - 1] = n;
   }
   if (line_after >= 2 && line_after - 1 <= f.Number_Of_Lines) f.Line_Map[line_after - 2] = 0;
@@ -533,13 +534,13 @@ int32_t Line_Table_Bytes(const Loaded_File& f) {
 // line maps come from the heap.
 Position* Cut_Line_Starts(int64_t count) {
   auto* starts = static_cast<Position*>(Cut_Storage(size_t(count) * sizeof(Position)));
-  if (starts == nullptr) Types::Raise_Memory_Exhausted("sinput:149");
+  if (starts == nullptr) Memory_Exhausted::Raise("sinput:149");
   return starts;
 }
 
 int32_t* Allocate_Line_Map(int64_t count) {
   auto* map = static_cast<int32_t*>(std::malloc(size_t(count) * sizeof(int32_t)));
-  if (map == nullptr) Types::Raise_Memory_Exhausted("sinput:164");
+  if (map == nullptr) Memory_Exhausted::Raise("sinput:164");
   return map;
 }
 
@@ -585,7 +586,7 @@ void Load_Real_File(Loaded_File& f) {
     Tree_IO::Get_Packed_Data(f.Line_Map, line_bytes);
   }
   f.Text = static_cast<char*>(Cut_Storage(size_t(Text_Length(f))));
-  if (f.Text == nullptr) Types::Raise_Memory_Exhausted("sinput");
+  if (f.Text == nullptr) Memory_Exhausted::Raise("sinput");
   Tree_IO::Get_Packed_Data(f.Text, Text_Length(f));
 }
 
@@ -610,7 +611,7 @@ void Copy_Template(File_Index i) {
     std::memcpy(f.Line_Map, t.Line_Map, size_t(t.Number_Of_Lines) * sizeof(int32_t));
   }
   f.Text = static_cast<char*>(Cut_Storage(size_t(Text_Length(t))));
-  if (f.Text == nullptr) Types::Raise_Memory_Exhausted("sinput");
+  if (f.Text == nullptr) Memory_Exhausted::Raise("sinput");
   std::memcpy(f.Text, t.Text, size_t(Text_Length(t)));
 }
 

@@ -8,6 +8,7 @@
 #include "bld.h"
 #include "console.h"
 #include "makegen_units.h"
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "types.h"
 
@@ -21,7 +22,7 @@ void Vdx2make_Main(const std::vector<std::string_view>& arguments) {
 // every other stop for exhausted memory writes first; it is written once in
 // a run whoever asks.
 [[noreturn]] void Stop_Memory_Exhausted(std::string_view name, std::string_view message) {
-  Types::Report_Memory_Exhausted();
+  Memory_Exhausted::Report();
   Bld::Stop_Unhandled_Error(name, message);
 }
 

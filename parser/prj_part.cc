@@ -9,6 +9,7 @@
 #include "console.h"
 #include "err_vars.h"
 #include "errutil.h"
+#include "memory_exhausted.h"
 #include "namet.h"
 #include "osint.h"
 #include "prj.h"
@@ -304,7 +305,7 @@ Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
   } catch (const Types::Internal_Error& error) {
     Report_Exception(Types::Internal_Error::Full_Name, error.Message);
   } catch (const std::bad_alloc& error) {
-    Types::Report_Memory_Exhausted();
+    Memory_Exhausted::Report();
     Report_Exception("STORAGE_ERROR", error.what());
   }
   return Empty_Node;

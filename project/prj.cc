@@ -6,6 +6,7 @@
 #include <span>
 
 #include "errutil.h"
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "prj_attr.h"
 #include "prj_env.h"
@@ -103,9 +104,9 @@ void Append_To_Buffer(std::string_view text) {
   if (needed > Text_Buffer_Size) {
     int64_t size = Text_Buffer_Size > 0 ? Text_Buffer_Size : Text_Buffer_First_Size;
     while (size < needed) size *= 2;
-    if (size > INT32_MAX - 1) Types::Raise_Memory_Exhausted("prj:620");
+    if (size > INT32_MAX - 1) Memory_Exhausted::Raise("prj:620");
     char* larger = static_cast<char*>(std::malloc(size_t(size) + 1));
-    if (larger == nullptr) Types::Raise_Memory_Exhausted("prj:620");
+    if (larger == nullptr) Memory_Exhausted::Raise("prj:620");
     if (Text_Buffer != nullptr) {
       std::memcpy(larger, Text_Buffer, size_t(Text_Buffer_Last) + 1);
       std::free(Text_Buffer);
@@ -208,7 +209,7 @@ void Start_Up_Data() {
   Projects.Reset();
   std::free(Text_Buffer);
   Text_Buffer = static_cast<char*>(std::malloc(Text_Buffer_First_Size + 1));
-  if (Text_Buffer == nullptr) Types::Raise_Memory_Exhausted("prj:620");
+  if (Text_Buffer == nullptr) Memory_Exhausted::Raise("prj:620");
   Text_Buffer_Size = Text_Buffer_First_Size;
   Text_Buffer_Last = 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console.h"
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "prj_com.h"
 #include "prj_env_internal.h"
@@ -62,7 +63,7 @@ void Reserve_Path_Buffer(int64_t needed) {
   while (size < needed) size *= 2;
   char* larger =
       size <= INT32_MAX - 1 ? static_cast<char*>(std::malloc(size_t(size) + 1)) : nullptr;
-  if (larger == nullptr) Types::Raise_Memory_Exhausted("prj-env");
+  if (larger == nullptr) Memory_Exhausted::Raise("prj-env");
   if (Path_Buffer != nullptr) {
     std::memcpy(larger + 1, Path_Buffer + 1, size_t(Path_Length));
     std::free(Path_Buffer);

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "prj_com.h"
 #include "prj_env.h"
 #include "prj_env_internal.h"
-#include "types.h"
 
 namespace Prj::Env {
 
@@ -26,7 +26,7 @@ std::string_view Path_Text() { return {Path_Buffer + 1, size_t(Path_Length)}; }
 // when empty).
 Prj::Owned_Text Owned_Copy_Of_Path() {
   char* text = static_cast<char*>(std::malloc(size_t(Path_Length) + 1));
-  if (text == nullptr) Types::Raise_Memory_Exhausted("prj-env");
+  if (text == nullptr) Memory_Exhausted::Raise("prj-env");
   std::memcpy(text + 1, Path_Buffer + 1, size_t(Path_Length));
   return {text, Path_Length};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory_exhausted.h"
 #include "osint.h"
 #include "types.h"
 #include "vdxcmd.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     return Vdxcmd::Main(arguments);
   } catch (const std::bad_alloc& error) {
     // The line every stop for exhausted memory writes first.
-    Types::Report_Memory_Exhausted();
+    Memory_Exhausted::Report();
     Vdxcmd::Stop_Unexpected(error.what());
   } catch (const std::exception& error) {
     Vdxcmd::Stop_Unexpected(error.what());

@@ -1,5 +1,5 @@
-// Raised errors: the line every stop for exhausted memory writes first.
-#include "types.h"
+// The line every stop for exhausted memory writes first, once in a run.
+#include "memory_exhausted.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "common_test_support.h"
 #include "console.h"
 #include "table.h"
+#include "types.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void Keep_Line_With_Stream(std::string_view line) {
   Lines_With_Streams().push_back(std::to_string(Console::Output_Descriptor()) + " " + std::string(line));
 }
 
-class TypesTest : public testing::Test {
+class MemoryExhaustedTest : public testing::Test {
  protected:
   void SetUp() override {
     Common_Test::Start_Up_Common();
@@ -59,20 +60,22 @@ void Exhaust_A_Table() {
 
 // The raiser writes the line; the catches that report the error ask for it
 // again, as does a second stop while the first is reported, and get nothing.
-TEST_F(TypesTest, MemoryExhaustedLineIsWrittenOnceInARunOnStandardError) {
-  EXPECT_EQ("sinput:149", Unrecoverable_Message_Of([] { Types::Raise_Memory_Exhausted("sinput:149"); }));
-  Types::Report_Memory_Exhausted();
+TEST_F(MemoryExhaustedTest, LineIsWrittenOnceInARunOnStandardError) {
+  EXPECT_EQ("sinput:149", Unrecoverable_Message_Of([] { Memory_Exhausted::Raise("sinput:149"); }));
+  Memory_Exhausted::Report();
   EXPECT_EQ("table:204 instantiated at namet:410", Unrecoverable_Message_Of(Exhaust_A_Table));
-  Types::Report_Memory_Exhausted();
+  Memory_Exhausted::Report();
   EXPECT_EQ(std::vector<std::string>{"2 available memory exhausted\n"}, Lines_With_Streams());
   EXPECT_EQ(1, Console::Output_Descriptor()) << "output goes back to standard output";
 }
 
-// The start-up begins a fresh run, in which the line is written again.
-TEST_F(TypesTest, ReportAfterTheStartUpWritesTheLineAgain) {
-  Types::Report_Memory_Exhausted();
-  Types::Start_Up_Data();
-  Types::Report_Memory_Exhausted();
+// The program's start-ups begin a fresh run, in which the line is written
+// again.
+TEST_F(MemoryExhaustedTest, ReportAfterTheStartUpsWritesTheLineAgain) {
+  Memory_Exhausted::Report();
+  Common_Test::Start_Up_Common();
+  Console::Install_Line_Hook(Keep_Line_With_Stream);
+  Memory_Exhausted::Report();
   EXPECT_EQ(std::vector<std::string>(2, "2 available memory exhausted\n"), Lines_With_Streams());
 }
 
