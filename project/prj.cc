@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 
 #include "errutil.h"
@@ -188,6 +189,17 @@ bool Naming_Equal(const Naming_Record& a, const Naming_Record& b) {
          a.Separate_Suffix == b.Separate_Suffix;
 }
 
+void Empty_Projects() {
+  for (int32_t p = Projects.First(); p <= Projects.Last(); p++) {
+    for (Owned_Text* text : {&Projects[p].Spare_Text_1, &Projects[p].Include_Path,
+                             &Projects[p].Objects_Path}) {
+      std::free(text->Text);
+      *text = {};
+    }
+  }
+  Projects.Reset();
+}
+
 void Start_Up_Data() {
   Initialized = false;
   Empty_String_Name = Namet::Null_Name;
@@ -206,7 +218,7 @@ void Start_Up_Data() {
   Arrays.Reset();
   Packages.Reset();
   Project_Lists.Reset();
-  Projects.Reset();
+  Empty_Projects();
   std::free(Text_Buffer);
   Text_Buffer = static_cast<char*>(std::malloc(Text_Buffer_First_Size + 1));
   if (Text_Buffer == nullptr) Memory_Exhausted::Raise("prj:620");

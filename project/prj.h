@@ -83,7 +83,8 @@ Name_Casing::Casing_Kind Casing_From_Image(std::string_view image);
 // Records of processed projects. Every index field is an index into the
 // table named; 0 means none.
 
-// A text owned by the record that holds it (1-based, Length characters).
+// A text owned by the record that holds it (1-based, Length characters, from
+// the C heap); Empty_Projects gives it back.
 struct Owned_Text {
   char* Text = nullptr;
   int32_t Length = 0;
@@ -257,6 +258,9 @@ extern Table<Array_Record> Arrays;
 extern Table<Package_Record> Packages;
 extern Table<Project_List_Cell> Project_Lists;
 extern Table<Project_Record> Projects;
+
+// Empties Projects, first giving back the texts its records own.
+void Empty_Projects();
 
 // Start-up of the unit: empties the tables, sets Nil_Value, the standard
 // naming scheme and the default project record to their start values,

@@ -124,7 +124,7 @@ void Start_Up_Units() {
 namespace Prj {
 
 void Clear_Project_Data() {
-  Projects.Reset();
+  Empty_Projects();
   Project_Lists.Reset();
   Packages.Reset();
   Arrays.Reset();

@@ -111,6 +111,36 @@ TEST_F(PrjEnvPaths, ProjectWithoutSourceDirsGetsAnEmptyPresentPath) {
   EXPECT_EQ(0, Prj::Projects[p].Include_Path.Length);
 }
 
+// The kept texts belong to the records: emptying Projects gives them back.
+// Each case empties a table whose only record holds both texts, then puts a
+// fresh record in its slot, so that a text dropped with its record is left
+// with no pointer to it, which the sanitizer build's leak check reports.
+TEST_F(PrjEnvPaths, KeptPathsAreGivenBackWhenProjectsAreEmptied) {
+  struct Case {
+    std::string_view emptying;
+    void (*empty)();
+  };
+  const Case Cases[] = {
+      {"Clear_Project_Data", Prj::Clear_Project_Data},
+      {"Start_Up_Data", Prj::Start_Up_Data},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.emptying);
+    Project_Test_Support::Start_Up_And_Initialize();
+    int32_t p = Add_Project("p");
+    Prj::Projects[p].Source_Dirs = Dir_List({"src"});
+    Prj::Projects[p].Object_Dir = Name("obj");
+    EXPECT_EQ("src", Prj::Env::Include_Path_Of(p));
+    EXPECT_EQ("obj", Prj::Env::Objects_Path_Of(p, true));
+
+    c.empty();
+    EXPECT_TRUE(Prj::Projects.Is_Empty());
+    p = Add_Project("q");
+    EXPECT_EQ(nullptr, Prj::Projects[p].Include_Path.Text);
+    EXPECT_EQ(nullptr, Prj::Projects[p].Objects_Path.Text);
+  }
+}
+
 TEST_F(PrjEnvPaths, ObjectsPathTakesObjectOrLibraryDirectories) {
   struct Case {
     bool library, including_libraries, has_object_dir;
