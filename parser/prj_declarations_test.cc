@@ -204,7 +204,8 @@ TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
     return ", which make cannot read in " + std::string(where);
   };
   const std::string name = tail("a variable name"), rule = tail("a rule"),
-                    reference = tail("a variable reference");
+                    reference = tail("a variable reference"),
+                    pattern = ", which make expands as a file-name pattern in a rule";
   Check_Cases_With_Q({
       {texts[0].c_str(),
        {"p.vdx:4:21: Switches index holds \"=\"" + name,
@@ -219,9 +220,9 @@ TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
         "p.vdx:6:21: Switches index holds \"%\"" + rule,
         "p.vdx:7:21: Switches index holds \"(\"" + reference,
         "p.vdx:8:21: Switches index holds \")\"" + reference,
-        "p.vdx:9:21: Switches index holds \"*\"" + rule,
-        "p.vdx:10:21: Switches index holds \"?\"" + rule,
-        "p.vdx:11:21: Switches index holds \"[\"" + rule}},
+        "p.vdx:9:21: Switches index holds \"*\"" + pattern,
+        "p.vdx:10:21: Switches index holds \"?\"" + pattern,
+        "p.vdx:11:21: Switches index holds \"[\"" + pattern}},
       {texts[2].c_str(),
        {"p.vdx:4:21: Switches index holds \"=\"" + name,
         "p.vdx:5:21: Switches index holds \"|\"" + rule}},
@@ -234,9 +235,9 @@ TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
         "p.vdx:6:31: Switches index holds \"%\"" + rule,
         "p.vdx:7:31: Switches index holds \"(\"" + reference,
         "p.vdx:8:31: Switches index holds \")\"" + reference,
-        "p.vdx:9:33: Switches index holds \"*\"" + rule,
-        "p.vdx:10:33: Switches index holds \"?\"" + rule,
-        "p.vdx:11:33: Switches index holds \"[\"" + rule}},
+        "p.vdx:9:33: Switches index holds \"*\"" + pattern,
+        "p.vdx:10:33: Switches index holds \"?\"" + pattern,
+        "p.vdx:11:33: Switches index holds \"[\"" + pattern}},
       {texts[5].c_str(), {}},
       {texts[6].c_str(), {}},
   });

@@ -386,26 +386,29 @@ void Check_Switches_Index(Namet::Name_Ref attribute, Node_Ref package) {
   // rule's target and its prerequisite. There a blank, '=', ':', '#', '$'
   // or ';' would make another variable, rule, comment, reference or
   // command; '|' an order-only prerequisite, '%' a pattern rule, '(' or ')'
-  // a reference cut short, and '*', '?' or '[' a wildcard. A control
-  // character cannot stand in a string at all.
-  struct Unreadable {
+  // a reference cut short, and '*', '?' or '[' a wildcard that make matches
+  // against the files on disk. A control character cannot stand in a string
+  // at all.
+  struct Special {
     char c;
-    std::string_view where;
+    std::string_view what_make_does;
   };
-  static constexpr Unreadable Characters[] = {
-      {' ', "a variable name"}, {'=', "a variable name"}, {':', "a variable name"},
-      {'#', "a variable name"}, {'$', "a variable name"}, {';', "a rule"},
-      {'|', "a rule"},          {'%', "a rule"},          {'*', "a rule"},
-      {'?', "a rule"},          {'[', "a rule"},          {'(', "a variable reference"},
-      {')', "a variable reference"},
+  static constexpr std::string_view name = "cannot read in a variable name",
+                                    rule = "cannot read in a rule",
+                                    pattern = "expands as a file-name pattern in a rule",
+                                    reference = "cannot read in a variable reference";
+  static constexpr Special Characters[] = {
+      {' ', name},    {'=', name},      {':', name},      {'#', name},    {'$', name},
+      {';', rule},    {'|', rule},      {'%', rule},      {'*', pattern}, {'?', pattern},
+      {'[', pattern}, {'(', reference}, {')', reference},
   };
   for (char c : Prj::Lookup::Text_Of(Tokens::Current_Token_Name)) {
-    for (const Unreadable& character : Characters) {
+    for (const Special& character : Characters) {
       if (c != character.c) continue;
       // `'c` quotes the one character whatever it is in a message template.
       const std::string shown = c == ' ' ? std::string("a blank") : std::string("`'") + c + '`';
-      Errutil::Report_Error("Switches index holds " + shown + ", which make cannot read in " +
-                                std::string(character.where),
+      Errutil::Report_Error("Switches index holds " + shown + ", which make " +
+                                std::string(character.what_make_does),
                             Tokens::Token_Position);
       return;
     }
