@@ -138,7 +138,8 @@ def main(argv=None):
     where = f", on processor {args.pin}" if args.pin is not None else ""
     print(f"A: {' '.join(a)}: {time_unit(time_a)} a call (median sample)")
     print(f"B: {' '.join(b)}: {time_unit(time_b)} a call (median sample)")
-    print(f"A/B: {spread_text(ratios)}, {args.batch} calls a sample{where}")
+    calls = "1 call" if args.batch == 1 else f"{args.batch} calls"
+    print(f"A/B: {spread_text(ratios)}, {calls} a sample{where}")
     return 0
 
 
