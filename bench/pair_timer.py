@@ -2,7 +2,8 @@
 """Times two commands side by side and prints how long the first takes
 against the second.
 
-    pair_timer.py [--pairs 30] [--batch 1] [--pin CPU] -- COMMAND A... -- COMMAND B...
+    pair_timer.py [--pairs 30] [--batch 1] [--pin CPU] [--helper PATH]
+                  -- COMMAND A... -- COMMAND B...
 
 A sample is a batch of --batch calls of one command, started one after the
 other by bench_helper's `spawn` mode (a small C program, so that no
@@ -15,7 +16,9 @@ sample and the ratio's median, quartiles, smallest and largest.
 With --pin CPU the timer, and so every command it starts, runs on that one
 processor only (Linux's sched_setaffinity, as `taskset -c CPU` would).
 The commands run in the current directory, their standard output to
-/dev/null; a call that does not end with status 0 stops the timer.
+/dev/null; a call that does not end with status 0 stops the timer. The
+helper is compiled with `cc` into a temporary directory for each run,
+unless --helper names one already built (`cc -O2 -o PATH bench/bench_helper.c`).
 """
 
 import argparse
@@ -57,7 +60,7 @@ def ratio_text(ratios):
 def spread_text(ratios):
     """Median, quartiles and extremes of the ratios."""
     if len(ratios) >= 2:
-        low, _, high = statistics.quantiles(ratios, n=4)
+        low, _, high = statistics.quantiles(ratios, n=4, method="inclusive")
     else:
         low = high = ratios[0]
     return (f"{statistics.median(ratios):.3f} (median of {len(ratios)} pairs;"
@@ -114,7 +117,10 @@ def arguments(argv):
 def pin(cpu):
     if not hasattr(os, "sched_setaffinity"):
         sys.exit("pair_timer.py: --pin needs sched_setaffinity, which this host lacks")
-    os.sched_setaffinity(0, {cpu})
+    try:
+        os.sched_setaffinity(0, {cpu})
+    except (OSError, ValueError) as error:
+        sys.exit(f"pair_timer.py: cannot run on processor {cpu}: {error}")
 
 
 def time_unit(seconds):

@@ -42,16 +42,28 @@ endfunction()
 # and runs, and sets <variable> to that flag (empty when none is). The
 # program has a string constant, so that objects compiled as the compiler
 # does by default must suit the flag: -static-pie links a trivial program
-# even when the objects are not position-independent. And it is run: g++ 12
+# even when the objects are not position-independent. It is run: g++ 12
 # links -static-pie together with -static-libstdc++ into a program that
-# needs the shared C library but has no loader to map it, and crashes.
+# needs the shared C library but has no loader to map it, and crashes. And
+# clang's warning that it ignores a flag (as it does -static-pie for macOS
+# or FreeBSD) counts as a refusal. A cross build that cannot run what it
+# builds only links the program.
+include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
 function(vdx_link_first_taken target variable)
+  set(program "#include <cstdio>
+int main() { return std::puts(\"linked\") < 0; }")
   foreach(flag ${ARGN})
     string(MAKE_C_IDENTIFIER "VDX_LINKS_AND_RUNS_WITH${flag}" result)
     set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
-    check_cxx_source_runs("#include <cstdio>
-int main() { return std::puts(\"linked\") < 0; }" ${result})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      list(APPEND CMAKE_REQUIRED_LINK_OPTIONS -Werror=unused-command-line-argument)
+    endif()
+    if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+      check_cxx_source_compiles("${program}" ${result})
+    else()
+      check_cxx_source_runs("${program}" ${result})
+    endif()
     if(${result})
       target_link_options(${target} PRIVATE ${flag})
       set(${variable} ${flag} PARENT_SCOPE)

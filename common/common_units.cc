@@ -5,13 +5,11 @@
 #include "console.h"
 #include "memory_exhausted.h"
 #include "options.h"
-#include "types.h"
 
 namespace Common_Units {
 
 void Start_Up() {
   Console::Start_Up();
-  Types::Start_Up_Data();
   Memory_Exhausted::Start_Up();
   Options::Start_Up_Data();
 }

@@ -5,10 +5,10 @@
 
 namespace Common_Units {
 
-// The units both programs read: the console, the small types, the line
-// for exhausted memory and the options. (The name table's work buffer,
-// which both use, needs no start-up: its tables do, and only project
-// reading reads them.)
+// The units both programs read: the console, the line for exhausted
+// memory and the options. (The small types have no state; the name
+// table's work buffer, which both use, needs no start-up: its tables do,
+// and only project reading reads them.)
 void Start_Up();
 
 // The units only the reading of project files reads: the host parameters,

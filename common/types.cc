@@ -28,8 +28,6 @@ bool Room_To_Raise() {
   return got;
 }
 
-void Start_Up_Data() {}
-
 char Char_Of_Code(Char_Code code) {
   if (!Is_8_Bit_Code(code)) Raise_Internal_Error("types:131");
   return static_cast<char>(static_cast<unsigned char>(code));

@@ -35,10 +35,6 @@ struct Internal_Error {
 // a check of likelihood, run before anything else can raise.
 bool Room_To_Raise();
 
-// Unit start-up: the raised errors carry their full names as Full_Name, so
-// it has nothing left to do.
-void Start_Up_Data();
-
 // A 16-bit character code, as stored in strings and wide characters.
 using Char_Code = uint16_t;
 

@@ -27,7 +27,7 @@ char* Owned_Copy(std::string_view text);
 // Replaces the text of a table slot, releasing the former one.
 void Replace_Entry(Table<char*>& table, int32_t index, std::string_view text);
 
-// Argument 0 as main (or a test) set it; empty when it is null or unset.
+// Argument 0 as main (or a test) set it; empty when none was given.
 std::string_view Command_Argument_0();
 
 bool Is_Directory(const std::string& path);

@@ -133,6 +133,9 @@ Temp_File Create_In_Temp_Dir() {
 // published name alone keeps an interrupt from leaving the file behind.
 Replace_Failure Replace_File(std::string_view target, std::string_view prefix,
                              std::string_view text, int mode) {
+  // Copied first: once the temporary file exists, nothing may run out of
+  // storage and raise before it is renamed or removed.
+  const std::string name(target);
   const int descriptor = Create_Temporary(target, prefix, mode);
   if (descriptor < 0) return Replace_Failure::CREATE;
   Replace_Failure failure =
@@ -142,7 +145,6 @@ Replace_Failure Replace_File(std::string_view target, std::string_view prefix,
     failure = Replace_Failure::WRITE;
     error = errno;
   }
-  const std::string name(target);
   if (failure == Replace_Failure::NONE && rename(Temporary_Name.c_str(), name.c_str()) != 0) {
     failure = Replace_Failure::RENAME;
     error = errno;
