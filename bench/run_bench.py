@@ -34,6 +34,7 @@ import tempfile
 import time
 
 import run_ratios
+from pair_timer import build_helper, spawned
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -222,12 +223,6 @@ def measure_bad_input(work, vdx2make, repeat):
     return rows
 
 
-def spawn_cost(helper, count, command):
-    out = subprocess.run([helper, "spawn", str(count)] + command,
-                         check=True, capture_output=True, text=True).stdout
-    return float(out) / 1e6
-
-
 def main():
     global HELPER
     args = arguments()
@@ -239,8 +234,7 @@ def main():
             sys.exit(f"{program} not built; see BENCHMARKS.md")
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="vdxbench-")
     os.makedirs(work, exist_ok=True)
-    helper = os.path.join(work, "bench_helper")
-    subprocess.run(["cc", "-O2", "-o", helper, os.path.join(HERE, "bench_helper.c")], check=True)
+    helper = build_helper(work)
     HELPER = helper
 
     sizes = [tree_key(s) for s in args.sizes.split(",")]
@@ -292,7 +286,7 @@ def main():
 
     print("against the floors, each pair of commands in turn:")
     run_ratios.main(["--build", build, "--helper", helper, "--work", os.path.join(work, "ratios")])
-    vdxcmd_cost = spawn_cost(helper, args.spawns, [vdxcmd, "to_absolute", "/work/demo", "obj"])
+    vdxcmd_cost = spawned(helper, args.spawns, [vdxcmd, "to_absolute", "/work/demo", "obj"])
     print(f"one vdxcmd to_absolute call: {vdxcmd_cost * 1e6:.0f} us, the mean of {args.spawns}"
           f" (the column x one call below)")
     print()
