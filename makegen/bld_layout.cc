@@ -3,6 +3,7 @@
 // around the translated declarations.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bld.h"
 #include "bld_internal.h"
@@ -470,23 +471,48 @@ void Write_Include_Block(Namet::Name_Ref path, PT::Node_Ref project,
 
 namespace {
 
-// Visits Project after every project it imports or extends, directly or
-// not (none with -R), each once: the order in which the walk writes their
-// Makefiles.
-void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
+// A project of the walk whose imports and extended project are being
+// visited: the next with clause to follow, and whether the extended project
+// has been taken.
+struct Walk_Frame {
+  PT::Node_Ref Project;
+  PT::Node_Ref Next_Clause;
+  bool Extended_Taken;
+};
+
+// Enters Project in the walk, unless it was walked already.
+void Enter_Frame(std::vector<Walk_Frame>& frames, PT::Node_Ref project) {
   if (project == PT::Empty_Node) return;
   const Namet::Name_Ref name = PT::Node_Name(project);
   if (Project_Was_Walked(name)) return;
-  // Entered before the imports are visited, so a cycle cannot recurse.
+  // Entered before the imports are visited, so a cycle cannot come back.
   Enter_Walked_Project(name, project);
-  if (Recursive) {
-    for (PT::Node_Ref clause = PT::Project_First_Import(project); clause != PT::Empty_Node;
-         clause = PT::Import_Next(clause)) {
-      Visit_Projects(PT::Referenced_Project(clause), visit);
+  frames.push_back({project, Recursive ? PT::Project_First_Import(project) : PT::Empty_Node,
+                    !Recursive});
+}
+
+// Visits Project after every project it imports or extends, directly or
+// not (none with -R), each once: the order in which the walk writes their
+// Makefiles. Depth first, with a list of its own in place of a recursion,
+// so that the longest chain of imports costs no stack.
+void Visit_Projects(PT::Node_Ref project, void (*visit)(PT::Node_Ref)) {
+  std::vector<Walk_Frame> frames;
+  Enter_Frame(frames, project);
+  while (!frames.empty()) {
+    Walk_Frame& top = frames.back();
+    if (top.Next_Clause != PT::Empty_Node) {
+      const PT::Node_Ref clause = top.Next_Clause;
+      top.Next_Clause = PT::Import_Next(clause);
+      Enter_Frame(frames, PT::Referenced_Project(clause));
+    } else if (!top.Extended_Taken) {
+      top.Extended_Taken = true;
+      Enter_Frame(frames, PT::Declaration_Extended_Project(PT::Project_Declaration_Node(top.Project)));
+    } else {
+      const PT::Node_Ref done = top.Project;
+      frames.pop_back();
+      visit(done);
     }
-    Visit_Projects(PT::Declaration_Extended_Project(PT::Project_Declaration_Node(project)), visit);
   }
-  visit(project);
 }
 
 void Write_Makefile_Of(PT::Node_Ref project) {

@@ -14,6 +14,7 @@
 #include "prj_part.h"
 #include "prj_strt.h"
 #include "prj_tree.h"
+#include "stack_room.h"
 #include "tokens.h"
 
 namespace Prj::Declarations {
@@ -263,9 +264,10 @@ bool Read_Case_Item(Node_Ref item, int32_t first_attribute, Node_Ref project, No
   return !others;
 }
 
-// Refuses items nested too deeply: reports it and skips the rest of the file.
+// Refuses items nested too deeply, or deeper than the stack holds: reports
+// it and skips the rest of the file.
 bool Too_Deep() {
-  if (Item_Depth < Max_Item_Depth) return false;
+  if (Item_Depth < Max_Item_Depth && Stack_Room::Has_Room()) return false;
   Errutil::Report_Error("declarations nested too deeply", Tokens::Token_Position);
   while (!At(Token_Kind::TOK_EOF)) Scan();
   return true;

@@ -21,6 +21,7 @@
 #include "prj_tree.h"
 #include "project_scanner.h"
 #include "project_source_input.h"
+#include "stack_room.h"
 #include "tokens.h"
 #include "types.h"
 
@@ -289,6 +290,7 @@ bool Exception_Was_Raised() { return Exception_Raised; }
 Node_Ref Load_Project_Tree(std::string_view project_file_name, bool always_list,
                            const std::vector<std::string>* packages_filter, bool keep_comments) {
   Exception_Raised = false;
+  Stack_Room::Measure();
   // The tree may have been emptied since the last load, and its node numbers
   // given to other nodes.
   Prj::Lookup::Forget_Indexes();
@@ -335,9 +337,12 @@ Node_Ref Read_Project_File(std::string_view path_name, bool extended, Extension_
     Project_Stack.Shrink_By_One();
     return project;
   }
-  // Each file read inside another takes stack; a chain this long is refused
-  // where it would be read, like a cycle.
-  if (Project_Stack.Top() > Max_Project_Depth) {
+  // Each file read inside another takes stack; a chain this long, or longer
+  // than the stack holds, is refused where it would be read, like a cycle.
+  // The main project file nests in nothing and is always read.
+  const bool nested = Project_Stack.Top() > 1;
+  if (Project_Stack.Top() > Max_Project_Depth ||
+      (nested && !Stack_Room::Has_Room(Room_For_A_File))) {
     Errutil::Report_Error("project files nested too deeply", Tokens::Token_Position);
     Project_Stack.Shrink_By_One();
     return Empty_Node;

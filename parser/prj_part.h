@@ -50,8 +50,14 @@ struct Stack_Entry {
 };
 
 // More project files than this being read one inside the other (a chain of
-// imports and extensions) is refused with an error.
+// imports and extensions) is refused with an error; so is a file where the
+// stack has no room for it.
 inline constexpr int32_t Max_Project_Depth = 2000;
+
+// The stack a file read inside another must find beyond the reserve every
+// nesting keeps, so that a file read where the stack is nearly full still
+// has room for its own declarations and lists nested a few deep.
+inline constexpr size_t Room_For_A_File = 32 * 1024;
 
 // Every literal of every context clause read in the run.
 extern Table<Import_Entry> Withs;

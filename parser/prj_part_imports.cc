@@ -3,6 +3,7 @@
 // cycles, files read before, extends all and its implicit extensions.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "err_vars.h"
 #include "errutil.h"
@@ -346,17 +347,34 @@ void Extend_All_Root(Node_Ref root) {
   Implicit_Candidates.For_Each([root](int32_t candidate) { Add_Implicit_Extension(candidate, root); });
 }
 
+// Depth first from `project`, each project before what it imports (in
+// order) and then what it extends, as a recursion would visit them, but with
+// a list of its own for the projects still to visit: the walk may go deeper
+// than the chain of files read one inside another.
 void Mark_Extended_Imports(Node_Ref project, bool candidate) {
-  if (project == Empty_Node || Visited.Get(project) != 0) return;
-  Visited.Set(project, 1);
-  const Node_Ref extended = Extended_Of(project);
-  if (candidate && extended == Empty_Node) Implicit_Candidates.Set(project, project);
-  for (Node_Ref with = Prj::Tree::Project_First_Import(project); with != Empty_Node;
-       with = Prj::Tree::Import_Next(with)) {
-    const Node_Ref imported = Prj::Tree::Referenced_Project(with);
-    if (imported != Empty_Node) Mark_Extended_Imports(imported, true);
+  struct Pending {
+    Node_Ref Project;
+    bool Candidate;
+  };
+  std::vector<Pending> pending{{project, candidate}};
+  std::vector<Node_Ref> imports;
+  while (!pending.empty()) {
+    const Pending next = pending.back();
+    pending.pop_back();
+    if (next.Project == Empty_Node || Visited.Get(next.Project) != 0) continue;
+    Visited.Set(next.Project, 1);
+    const Node_Ref extended = Extended_Of(next.Project);
+    if (next.Candidate && extended == Empty_Node) Implicit_Candidates.Set(next.Project, next.Project);
+    pending.push_back({extended, false});
+    imports.clear();
+    for (Node_Ref with = Prj::Tree::Project_First_Import(next.Project); with != Empty_Node;
+         with = Prj::Tree::Import_Next(with)) {
+      imports.push_back(Prj::Tree::Referenced_Project(with));
+    }
+    for (auto imported = imports.rbegin(); imported != imports.rend(); ++imported) {
+      pending.push_back({*imported, true});
+    }
   }
-  Mark_Extended_Imports(extended, false);
 }
 
 void Add_Implicit_Extension(Node_Ref extended, Node_Ref root) {

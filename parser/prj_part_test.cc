@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -335,21 +337,33 @@ TEST_F(PrjPart, LongImportChainsAndCycles) {
 
 TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
   // A chain one file longer than the files that may be read one inside the
-  // other: the deepest import is refused instead of exhausting the stack.
+  // other: the deepest import is refused. It is read in a child process
+  // whose stack has no limit, so that in every build the count ends it, not
+  // the stack (a sanitizer build's frames are several times larger).
+  rlimit limit{};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_STACK, &limit));
+  if (limit.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "the stack's hard limit cannot be lifted";
   const int count = Prj::Part::Max_Project_Depth + 1;
   for (int i = 0; i < count; ++i) {
     const std::string name = "p" + std::to_string(i);
     const std::string with = i + 1 < count ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
     Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
   }
-  EXPECT_EQ(Empty_Node, Load("p0.vdx"));
-  const std::string last = std::to_string(count - 2);
-  EXPECT_EQ(Lines{"p" + last + ".vdx:2:" + std::to_string(11 + last.size()) +
-                  ": project files nested too deeply"},
-            Printed());
-  EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
-  EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
-  EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+  EXPECT_EXIT(
+      {
+        limit.rlim_cur = RLIM_INFINITY;
+        if (::setrlimit(RLIMIT_STACK, &limit) != 0) std::_Exit(2);
+        EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+        const std::string last = std::to_string(count - 2);
+        EXPECT_EQ(Lines{"p" + last + ".vdx:2:" + std::to_string(11 + last.size()) +
+                        ": project files nested too deeply"},
+                  Printed());
+        EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
+        EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
+        EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+        std::_Exit(HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "prj_lookup.h"
 #include "prj_tree.h"
 #include "snames.h"
+#include "stack_room.h"
 #include "tokens.h"
 
 namespace Prj::Strt {
@@ -68,7 +69,8 @@ void Skip_To_End_Of_File() {
 // "(" [expression {"," expression}] ")", from the "(": an N_LITERAL_STRING_LIST.
 Node_Ref Read_List(Node_Ref project, Node_Ref package) {
   Node_Ref list = Prj::Tree::Create_Node(Prj::Tree::N_LITERAL_STRING_LIST, Value_Kind::LIST);
-  if (List_Depth >= Max_List_Depth) {
+  // Deeper than the limit, or than the stack holds.
+  if (List_Depth >= Max_List_Depth || !Stack_Room::Has_Room()) {
     Errutil::Report_Error("parentheses nested too deeply", Tokens::Token_Position);
     Skip_To_End_Of_File();
     return list;

@@ -19,6 +19,12 @@ too big to keep as fixtures.
                                     directory src holding one C file
   make_input.py cycle DIR N         projects c1 .. cN in DIR, each importing
                                     the next and cN importing c1
+  make_input.py pieces DIR N M      an extends-all project DIR/r.vdx whose
+                                    extended project imports c1 of a chain
+                                    c1 .. cN that r itself reads in pieces of
+                                    M, through projects that each import one
+                                    of every M (last piece first): the chain
+                                    is read a piece deep and walked N deep
 """
 
 import os
@@ -100,6 +106,19 @@ def cycle(directory, count):
               f'with "c{following}";\nproject C{i} is\nend C{i};\n')
 
 
+def pieces(directory, count, piece):
+    os.makedirs(directory, exist_ok=True)
+    starts = list(range(1, count + 1, piece))[::-1]
+    write(os.path.join(directory, "r.vdx"),
+          "".join(f'with "d{i}";\n' for i in starts) + 'project R extends all "b" is\nend R;\n')
+    for i in starts:
+        write(os.path.join(directory, f"d{i}.vdx"), f'with "c{i}";\nproject D{i} is\nend D{i};\n')
+    write(os.path.join(directory, "b.vdx"), 'with "c1";\nproject B is\nend B;\n')
+    for i in range(1, count + 1):
+        imports = f'with "c{i + 1}";\n' if i < count else ""
+        write(os.path.join(directory, f"c{i}.vdx"), f"{imports}project C{i} is\nend C{i};\n")
+
+
 def main():
     kind, target = sys.argv[1], sys.argv[2]
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 0
@@ -108,7 +127,8 @@ def main():
      "blank-lines": lambda: blank_lines(target, count),
      "parentheses": lambda: parentheses(target, count), "chain": lambda: chain(target, count),
      "long-chain": lambda: long_chain(target, count),
-     "cycle": lambda: cycle(target, count)}[kind]()
+     "cycle": lambda: cycle(target, count),
+     "pieces": lambda: pieces(target, count, int(sys.argv[4]))}[kind]()
     return 0
 
 
