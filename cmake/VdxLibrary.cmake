@@ -23,14 +23,53 @@ function(vdx_library name)
   endif()
 endfunction()
 
+# The link checks below count a flag as refused when the program does not
+# link with it, or when clang's warning says that it ignores that very flag
+# ("argument unused during compilation: '<flag>'", as it does -static-pie
+# for macOS or FreeBSD). A warning that names another flag says nothing of
+# the one checked: clang warns at every link of an assembler option in
+# CMAKE_CXX_FLAGS, such as -Wa,--noexecstack.
+
+# _vdx_check_link(<variable> <flag> <run> <source>): caches 1 in <variable>
+# when the program <source> links with <flag> and, if <run> is true, runs
+# and exits 0; else an empty value. A value already set is kept.
+function(_vdx_check_link variable flag run source)
+  if(DEFINED ${variable})
+    return()
+  endif()
+  message(CHECK_START "Performing Test ${variable}")
+  set(files_dir ${CMAKE_BINARY_DIR}${CMAKE_FILES_DIRECTORY})
+  set(file ${files_dir}/CMakeTmp/vdx_link_check.cc)
+  file(WRITE ${file} "${source}\n")
+  if(run)
+    try_run(${variable}_EXITCODE ${variable}_COMPILED ${CMAKE_BINARY_DIR}
+            ${file} LINK_OPTIONS ${flag} COMPILE_OUTPUT_VARIABLE output)
+    set(exit_code "${${variable}_EXITCODE}")
+  else()
+    try_compile(${variable}_COMPILED ${CMAKE_BINARY_DIR} ${file}
+                LINK_OPTIONS ${flag} OUTPUT_VARIABLE output)
+    set(exit_code 0)
+  endif()
+  set(warning "argument unused during compilation: '${flag}'")
+  string(FIND "${output}" "${warning}" ignored)
+  if(${variable}_COMPILED AND exit_code STREQUAL "0" AND ignored EQUAL -1)
+    message(CHECK_PASS "Success")
+    set(${variable} 1 CACHE INTERNAL "Test ${variable}")
+  else()
+    message(CHECK_FAIL "Failed")
+    set(${variable} "" CACHE INTERNAL "Test ${variable}")
+    file(APPEND ${files_dir}/CMakeError.log
+         "Linking with ${flag} was refused:\n${output}\n")
+  endif()
+endfunction()
+
 # vdx_link_options_if_taken(<target> <flag>...): each link flag that the
 # linker takes, checked once per flag when configuring; the others are left
 # out (macOS's linker, for one, has no --gc-sections).
-include(CheckLinkerFlag)
 function(vdx_link_options_if_taken target)
   foreach(flag ${ARGN})
     string(MAKE_C_IDENTIFIER "VDX_LINKER_TAKES${flag}" result)
-    check_linker_flag(CXX "${flag}" ${result})
+    _vdx_check_link(${result} ${flag} FALSE "int main() { return 0; }")
     if(${result})
       target_link_options(${target} PRIVATE ${flag})
     endif()
@@ -38,32 +77,32 @@ function(vdx_link_options_if_taken target)
 endfunction()
 
 # vdx_link_first_taken(<target> <variable> <flag>...): links the target with
-# the first of the flags with which a program that calls the C library links
-# and runs, and sets <variable> to that flag (empty when none is). The
-# program has a string constant, so that objects compiled as the compiler
-# does by default must suit the flag: -static-pie links a trivial program
-# even when the objects are not position-independent. It is run: g++ 12
+# the first of the flags with which a program that uses the C library and
+# the C++ run-time as vdxcmd does (a std::string, a throw and a catch) links
+# and runs, and sets <variable> to that flag (empty when none is). So
+# objects compiled as the compiler does by default (a string constant) and
+# the C++ run-time's archive must suit the flag: a program that only calls
+# puts links with -static-pie whether they do or not. It is run: g++ 12
 # links -static-pie together with -static-libstdc++ into a program that
-# needs the shared C library but has no loader to map it, and crashes. And
-# clang's warning that it ignores a flag (as it does -static-pie for macOS
-# or FreeBSD) counts as a refusal. A cross build that cannot run what it
-# builds only links the program.
-include(CheckCXXSourceCompiles)
-include(CheckCXXSourceRuns)
+# needs the shared C library but has no loader to map it, and crashes. A
+# cross build that cannot run what it builds only links the program.
 function(vdx_link_first_taken target variable)
   set(program "#include <cstdio>
-int main() { return std::puts(\"linked\") < 0; }")
+#include <string>
+int main(int argc, char**) {
+  try {
+    throw std::string(static_cast<std::size_t>(argc) + 40, '.') + \"linked\";
+  } catch (const std::string& text) {
+    return std::puts(text.c_str()) < 0;
+  }
+}")
+  set(run TRUE)
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(run FALSE)
+  endif()
   foreach(flag ${ARGN})
     string(MAKE_C_IDENTIFIER "VDX_LINKS_AND_RUNS_WITH${flag}" result)
-    set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      list(APPEND CMAKE_REQUIRED_LINK_OPTIONS -Werror=unused-command-line-argument)
-    endif()
-    if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-      check_cxx_source_compiles("${program}" ${result})
-    else()
-      check_cxx_source_runs("${program}" ${result})
-    endif()
+    _vdx_check_link(${result} ${flag} ${run} "${program}")
     if(${result})
       target_link_options(${target} PRIVATE ${flag})
       set(${variable} ${flag} PARENT_SCOPE)
