@@ -158,7 +158,7 @@ TEST_F(PrjDeclarations, Messages) {
 // The index of Compiler'Switches becomes part of a make variable name, of a
 // rule's target and of its prerequisite; the same index elsewhere never
 // reaches the Makefile.
-TEST_F(PrjDeclarations, SwitchesIndexesThatMakeCannotRead) {
+TEST_F(PrjDeclarations, CompilerSwitchesIndexMakeCannotReadOrWouldExpandIsAnError) {
   const auto compiler = [](std::string_view items) {
     return "with \"q\";\nproject P is\n   package Compiler is\n" + std::string(items) +
            "   end Compiler;\nend P;\n";

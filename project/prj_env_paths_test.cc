@@ -2,6 +2,20 @@
 
 #include "prj_env_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_COUNTED_BY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_COUNTED_BY_SANITIZER 1
+#endif
+#endif
+
+#if defined(HEAP_COUNTED_BY_SANITIZER)
+#include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace Prj_Env_Test;
@@ -111,10 +125,43 @@ TEST_F(PrjEnvPaths, ProjectWithoutSourceDirsGetsAnEmptyPresentPath) {
   EXPECT_EQ(0, Prj::Projects[p].Include_Path.Length);
 }
 
-// The kept texts belong to the records: emptying Projects gives them back.
-// Each case empties a table whose only record holds both texts, then puts a
-// fresh record in its slot, so that a text dropped with its record is left
-// with no pointer to it, which the sanitizer build's leak check reports.
+// The bytes the C heap has handed out and not had back, as its allocator
+// counts them (the sanitizer build's, or the GNU C library's); -1 where
+// neither counts.
+int64_t Heap_Bytes_In_Use() {
+#if defined(HEAP_COUNTED_BY_SANITIZER)
+  return int64_t(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+#if __GLIBC_PREREQ(2, 33)
+  const struct mallinfo2 info = ::mallinfo2();
+  return int64_t(info.uordblks + info.hblkhd);
+#else
+  return -1;
+#endif
+#else
+  return -1;
+#endif
+}
+
+// Project n (0 to 89), with a source directory and an object directory of
+// their own, each named by 16,005 characters.
+int32_t Add_Project_With_Long_Dirs(int n) {
+  const std::string tail = std::string(16000, 'd') + std::to_string(10 + n);
+  const int32_t p = Add_Project("p" + std::to_string(n));
+  Prj::Projects[p].Source_Dirs = Dir_List({"src" + tail});
+  Prj::Projects[p].Object_Dir = Name("obj" + tail);
+  return p;
+}
+
+// The kept texts belong to the records: emptying Projects gives them back
+// to the heap. In each case a project whose reach (itself and the 15 it
+// imports) names long directories keeps a source path and an object path of
+// some 256,000 bytes each, more than all else the emptying frees, so the
+// heap the allocator counts shrinks by both lengths only when each text goes
+// back (where no allocator counts, the leak check below is what is left).
+// Then a fresh record takes the emptied slot, so that a text dropped with
+// its record is left with no pointer to it, which the sanitizer build's leak
+// check reports when the binary exits.
 TEST_F(PrjEnvPaths, KeptPathsAreGivenBackWhenProjectsAreEmptied) {
   struct Case {
     std::string_view emptying;
@@ -124,20 +171,23 @@ TEST_F(PrjEnvPaths, KeptPathsAreGivenBackWhenProjectsAreEmptied) {
       {"Clear_Project_Data", Prj::Clear_Project_Data},
       {"Start_Up_Data", Prj::Start_Up_Data},
   };
+  constexpr size_t Path_Length = 16 * 16005 + 15;  // 16 directories, 15 separators
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.emptying);
     Project_Test_Support::Start_Up_And_Initialize();
-    int32_t p = Add_Project("p");
-    Prj::Projects[p].Source_Dirs = Dir_List({"src"});
-    Prj::Projects[p].Object_Dir = Name("obj");
-    EXPECT_EQ("src", Prj::Env::Include_Path_Of(p));
-    EXPECT_EQ("obj", Prj::Env::Objects_Path_Of(p, true));
+    const int32_t p = Add_Project_With_Long_Dirs(0);
+    for (int n = 1; n < 16; n++) Import(p, Add_Project_With_Long_Dirs(n));
+    EXPECT_EQ(Path_Length, Prj::Env::Include_Path_Of(p).size());
+    EXPECT_EQ(Path_Length, Prj::Env::Objects_Path_Of(p, true).size());
 
+    const int64_t held = Heap_Bytes_In_Use();
     c.empty();
+    const int64_t given_back = held - Heap_Bytes_In_Use();
     EXPECT_TRUE(Prj::Projects.Is_Empty());
-    p = Add_Project("q");
-    EXPECT_EQ(nullptr, Prj::Projects[p].Include_Path.Text);
-    EXPECT_EQ(nullptr, Prj::Projects[p].Objects_Path.Text);
+    if (held >= 0) {
+      EXPECT_LE(int64_t(2 * Path_Length), given_back);
+    }
+    Add_Project("q");
   }
 }
 
