@@ -10,6 +10,7 @@
 #include "project_scanner.h"
 #include "project_source_input.h"
 #include "sinput.h"
+#include "stack_room.h"
 #include "style_checks.h"
 #include "targparm.h"
 #include "temp_files.h"
@@ -26,6 +27,7 @@ void Start_Up_Project_Reading() {
   Erroutc::Start_Up();
   Errutil::Start_Up();
   Style_Checks::Start_Up();
+  Stack_Room::Start_Up();
   Targparm::Start_Up_Data();
   Targparm::Start_Up();
   Fmap::Start_Up();

@@ -47,6 +47,8 @@ uintptr_t Stack_Start(uintptr_t here, rlim_t limit) {
 
 }  // namespace
 
+void Start_Up() { Lowest_Frame = 0; }
+
 void Measure() {
   Lowest_Frame = 0;
   const uintptr_t here = Frame_Address();

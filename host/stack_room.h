@@ -12,7 +12,13 @@ namespace Stack_Room {
 // Bytes kept free below the deepest level that asked: the work a level does
 // before it asks again or returns (loading and scanning a file, decoding a
 // name of up to 16 KB into a message, the C library's calls) must fit in it.
+// Measured on chains cut at the edge, that work crashed with a reserve of
+// 4 KB in an optimised build and of 12 KB in an unoptimised sanitizer build
+// whose locals stay on the stack; 64 KB leaves room beyond both.
 inline constexpr size_t Reserve = 64 * 1024;
+
+// No limit read yet: every level has room.
+void Start_Up();
 
 // Reads the stack's limit and where the stack starts; called on the
 // program's main thread before a recursion that asks begins. With no limit

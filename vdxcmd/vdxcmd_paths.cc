@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "osint.h"
 #include "vdxcmd.h"
@@ -51,23 +52,35 @@ void Print_With_Subdirectories(std::string_view path) {
 }
 
 // A directory that cannot be opened or read ends its own listing quietly:
-// what was written stays and the status does not change.
+// what was written stays and the status does not change. Depth first, each
+// directory followed by those below it, with a list of its own of the
+// directories being read instead of a recursion: a tree may be nested as
+// deep as paths can be long, more than a small stack holds.
 void List_Subdirectories(std::string_view directory) {
-  DIR* stream = opendir(std::string(directory).c_str());
-  if (stream == nullptr) return;
-  while (const dirent* entry = readdir(stream)) {
+  struct Open_Directory {
+    DIR* Stream;
+    std::string Path;  // ends with '/'
+  };
+  std::vector<Open_Directory> open;
+  if (DIR* stream = opendir(std::string(directory).c_str())) open.push_back({stream, std::string(directory)});
+  while (!open.empty()) {
+    const dirent* entry = readdir(open.back().Stream);
+    if (entry == nullptr) {
+      closedir(open.back().Stream);
+      open.pop_back();
+      continue;
+    }
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    std::string full(directory);
+    std::string full = open.back().Path;
     full += name;
     struct stat status {};
     if (lstat(full.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
     Put(" ");
     Put(full);
     full += '/';
-    List_Subdirectories(full);
+    if (DIR* stream = opendir(full.c_str())) open.push_back({stream, std::move(full)});
   }
-  closedir(stream);
 }
 
 }  // namespace Vdxcmd
