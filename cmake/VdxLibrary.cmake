@@ -32,7 +32,9 @@ endfunction()
 
 # _vdx_check_link(<variable> <flag> <run> <source>): caches 1 in <variable>
 # when the program <source> links with <flag> and, if <run> is true, runs
-# and exits 0; else an empty value. A value already set is kept.
+# and exits 0; else an empty value. A value already set is kept; the names
+# differ from those of the earlier checks, which counted any clang warning
+# as a refusal, so that a build directory they configured checks again.
 function(_vdx_check_link variable flag run source)
   if(DEFINED ${variable})
     return()
@@ -68,7 +70,7 @@ endfunction()
 # out (macOS's linker, for one, has no --gc-sections).
 function(vdx_link_options_if_taken target)
   foreach(flag ${ARGN})
-    string(MAKE_C_IDENTIFIER "VDX_LINKER_TAKES${flag}" result)
+    string(MAKE_C_IDENTIFIER "VDX_LINK_CHECK_TAKES${flag}" result)
     _vdx_check_link(${result} ${flag} FALSE "int main() { return 0; }")
     if(${result})
       target_link_options(${target} PRIVATE ${flag})
@@ -101,7 +103,7 @@ int main(int argc, char**) {
     set(run FALSE)
   endif()
   foreach(flag ${ARGN})
-    string(MAKE_C_IDENTIFIER "VDX_LINKS_AND_RUNS_WITH${flag}" result)
+    string(MAKE_C_IDENTIFIER "VDX_LINK_CHECK_RUNS_WITH${flag}" result)
     _vdx_check_link(${result} ${flag} ${run} "${program}")
     if(${result})
       target_link_options(${target} PRIVATE ${flag})

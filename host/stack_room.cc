@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -31,23 +32,39 @@ uintptr_t Lowest_Frame = 0;
   return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 }
 
+// The end of the highest argument text noted; 0: none.
+uintptr_t Arguments_End = 0;
+
+uintptr_t End_Of(const char* text) { return reinterpret_cast<uintptr_t>(text) + std::strlen(text) + 1; }
+
 // Where the stack starts, as near as a program can tell without asking the
-// system for its mappings: the system puts the texts of the environment
-// above everything else on the main thread's stack (the stacks grow down on
+// system for its mappings: the system puts the texts of the arguments and
+// the environment at the start of the main thread's stack, under only the
+// program's own path and a few bytes of its own (the stacks grow down on
 // every host the programs build for), so the highest end of one of them
 // within the limit above `here` marks it; `here` itself when none is there.
 uintptr_t Stack_Start(uintptr_t here, rlim_t limit) {
   uintptr_t start = here;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const uintptr_t end = reinterpret_cast<uintptr_t>(*entry) + std::strlen(*entry) + 1;
+  const auto take = [&](uintptr_t end) {
     if (end > start && end - here < limit) start = end;
-  }
+  };
+  take(Arguments_End);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) take(End_Of(*entry));
   return start;
 }
 
 }  // namespace
 
-void Start_Up() { Lowest_Frame = 0; }
+void Start_Up() {
+  Lowest_Frame = 0;
+  Arguments_End = 0;
+}
+
+void Note_Arguments(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i] != nullptr) Arguments_End = std::max(Arguments_End, End_Of(argv[i]));
+  }
+}
 
 void Measure() {
   Lowest_Frame = 0;

@@ -17,8 +17,13 @@ namespace Stack_Room {
 // whose locals stay on the stack; 64 KB leaves room beyond both.
 inline constexpr size_t Reserve = 64 * 1024;
 
-// No limit read yet: every level has room.
+// No limit read yet: every level has room; no argument noted.
 void Start_Up();
+
+// Notes the program's arguments, whose texts the system puts at the start
+// of the stack with those of the environment: where the environment is
+// empty, they mark that start.
+void Note_Arguments(int argc, char** argv);
 
 // Reads the stack's limit and where the stack starts; called on the
 // program's main thread before a recursion that asks begins. With no limit

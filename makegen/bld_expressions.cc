@@ -1,6 +1,7 @@
 // Translation of expressions into make text, with the check of the attribute
 // references they hold, and of case constructions into ifeq blocks.
 #include <string>
+#include <vector>
 
 #include "bld.h"
 #include "bld_internal.h"
@@ -307,37 +308,56 @@ void Write_Alternative_Head(const Case_Block& block, PT::Node_Ref first_label, i
   Emit_Line(")");
 }
 
+// The marks of an alternative whose ifeq is still open: where its lines
+// begin, where its body begins, and, when alternatives follow it, where its
+// else line begins and where the lines after that line begin.
+struct Open_Alternative {
+  Line_Position Head;
+  Line_Position Body;
+  bool Has_Else;
+  Line_Position Else_Line;
+  Line_Position After_Else;
+};
+
 // Each kept alternative opens an ifeq that its own endif closes after the
 // following alternatives, which stand in its else part. An alternative whose
 // body is empty is kept while a later one writes lines, so that the later
-// ones do not also apply to its labels.
-void Write_Case_Alternatives(const Case_Block& block, PT::Node_Ref item, int32_t number) {
-  if (item == PT::Empty_Node) return;
-  PT::Node_Ref first_label = PT::Case_Item_First_Choice(item);
-  Line_Position head = Makefile_Writer::Current_Position();
-  if (first_label == PT::Empty_Node) {
-    Emit_Line("# when others => ...");
-    Line_Position body = Makefile_Writer::Current_Position();
+// ones do not also apply to its labels. The alternatives are written in
+// order, and then closed innermost first, from a list of their own: a case
+// construction may hold more alternatives than the stack holds levels.
+void Write_Case_Alternatives(const Case_Block& block, PT::Node_Ref first_item) {
+  std::vector<Open_Alternative> open;
+  int32_t number = 1;
+  for (PT::Node_Ref item = first_item; item != PT::Empty_Node; item = PT::Case_Item_Next(item)) {
+    const PT::Node_Ref first_label = PT::Case_Item_First_Choice(item);
+    const Line_Position head = Makefile_Writer::Current_Position();
+    if (first_label == PT::Empty_Node) {
+      Emit_Line("# when others => ...");
+      const Line_Position body = Makefile_Writer::Current_Position();
+      Translate_Items(block.Project, block.Package, true, PT::First_Item(item));
+      if (Makefile_Writer::Current_Position() == body) Makefile_Writer::Drop_Lines_From(head);
+      break;
+    }
+    Write_Alternative_Head(block, first_label, number++);
+    Open_Alternative alternative{head, Makefile_Writer::Current_Position(), false, 0, 0};
     Translate_Items(block.Project, block.Package, true, PT::First_Item(item));
-    if (Makefile_Writer::Current_Position() == body) Makefile_Writer::Drop_Lines_From(head);
-    return;
+    if (PT::Case_Item_Next(item) != PT::Empty_Node) {
+      alternative.Has_Else = true;
+      alternative.Else_Line = Makefile_Writer::Current_Position();
+      Emit_Line("else");
+      alternative.After_Else = Makefile_Writer::Current_Position();
+    }
+    open.push_back(alternative);
   }
-  Write_Alternative_Head(block, first_label, number);
-  Line_Position body = Makefile_Writer::Current_Position();
-  Translate_Items(block.Project, block.Package, true, PT::First_Item(item));
-  PT::Node_Ref next = PT::Case_Item_Next(item);
-  if (next != PT::Empty_Node) {
-    Line_Position else_line = Makefile_Writer::Current_Position();
-    Emit_Line("else");
-    Line_Position after_else = Makefile_Writer::Current_Position();
-    Write_Case_Alternatives(block, next, number + 1);
-    if (Makefile_Writer::Current_Position() == after_else)
-      Makefile_Writer::Drop_Lines_From(else_line);
-  }
-  if (Makefile_Writer::Current_Position() == body) {
-    Makefile_Writer::Drop_Lines_From(head);
-  } else {
-    Emit_Line("endif");
+  for (auto alternative = open.rbegin(); alternative != open.rend(); ++alternative) {
+    if (alternative->Has_Else && Makefile_Writer::Current_Position() == alternative->After_Else) {
+      Makefile_Writer::Drop_Lines_From(alternative->Else_Line);
+    }
+    if (Makefile_Writer::Current_Position() == alternative->Body) {
+      Makefile_Writer::Drop_Lines_From(alternative->Head);
+    } else {
+      Emit_Line("endif");
+    }
   }
 }
 
@@ -362,7 +382,7 @@ void Write_Case_Block(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Re
   Emit_Mixed_Name(variable_name);
   Emit_Line(" is ...");
   Line_Position alternatives = Makefile_Writer::Current_Position();
-  Write_Case_Alternatives(block, PT::Case_First_Item(construction), 1);
+  Write_Case_Alternatives(block, PT::Case_First_Item(construction));
   if (Makefile_Writer::Current_Position() == alternatives) {
     Makefile_Writer::Drop_Lines_From(start);
   } else {

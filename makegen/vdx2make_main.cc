@@ -10,6 +10,7 @@
 #include "makegen_units.h"
 #include "memory_exhausted.h"
 #include "osint.h"
+#include "stack_room.h"
 #include "types.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
       Stop_Memory_Exhausted(Types::Unrecoverable_Error::Full_Name, "types:raise");
     }
     Makegen_Units::Start_Up();
+    Stack_Room::Note_Arguments(argc, argv);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Vdx2make_Main(arguments);
     Console::Flush_Line();

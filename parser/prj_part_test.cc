@@ -338,11 +338,14 @@ TEST_F(PrjPart, LongImportChainsAndCycles) {
 TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
   // A chain one file longer than the files that may be read one inside the
   // other: the deepest import is refused. It is read in a child process
-  // whose stack has no limit, so that in every build the count ends it, not
-  // the stack (a sanitizer build's frames are several times larger).
+  // whose stack may grow as far as the hard limit allows, so that in every
+  // build the count ends it, not the stack (a sanitizer build's frames are
+  // several times larger: 64 MB holds the chain in all of them).
   rlimit limit{};
   ASSERT_EQ(0, ::getrlimit(RLIMIT_STACK, &limit));
-  if (limit.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "the stack's hard limit cannot be lifted";
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 64 * 1024 * 1024) {
+    GTEST_SKIP() << "the stack's hard limit is under 64 MB";
+  }
   const int count = Prj::Part::Max_Project_Depth + 1;
   for (int i = 0; i < count; ++i) {
     const std::string name = "p" + std::to_string(i);
@@ -351,7 +354,7 @@ TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
   }
   EXPECT_EXIT(
       {
-        limit.rlim_cur = RLIM_INFINITY;
+        limit.rlim_cur = limit.rlim_max;
         if (::setrlimit(RLIMIT_STACK, &limit) != 0) std::_Exit(2);
         EXPECT_EQ(Empty_Node, Load("p0.vdx"));
         const std::string last = std::to_string(count - 2);

@@ -143,7 +143,7 @@ int64_t Heap_Bytes_In_Use() {
 #endif
 }
 
-// Project n (0 to 89), with a source directory and an object directory of
+// Project n (0 to 15), with a source directory and an object directory of
 // their own, each named by 16,005 characters.
 int32_t Add_Project_With_Long_Dirs(int n) {
   const std::string tail = std::string(16000, 'd') + std::to_string(10 + n);
@@ -158,10 +158,11 @@ int32_t Add_Project_With_Long_Dirs(int n) {
 // imports) names long directories keeps a source path and an object path of
 // some 256,000 bytes each, more than all else the emptying frees, so the
 // heap the allocator counts shrinks by both lengths only when each text goes
-// back (where no allocator counts, the leak check below is what is left).
-// Then a fresh record takes the emptied slot, so that a text dropped with
-// its record is left with no pointer to it, which the sanitizer build's leak
-// check reports when the binary exits.
+// back (the GNU C library's allocator and the sanitizers' count it; on other
+// hosts only the lengths and the emptying are checked). Then a fresh record
+// takes the emptied slot, so that a text dropped with its record is left
+// with no pointer to it, which the sanitizer build's leak check reports when
+// the binary exits.
 TEST_F(PrjEnvPaths, KeptPathsAreGivenBackWhenProjectsAreEmptied) {
   struct Case {
     std::string_view emptying;

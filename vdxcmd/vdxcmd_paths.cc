@@ -51,35 +51,54 @@ void Print_With_Subdirectories(std::string_view path) {
   }
 }
 
-// A directory that cannot be opened or read ends its own listing quietly:
-// what was written stays and the status does not change. Depth first, each
-// directory followed by those below it, with a list of its own of the
-// directories being read instead of a recursion: a tree may be nested as
-// deep as paths can be long, more than a small stack holds.
-void List_Subdirectories(std::string_view directory) {
-  struct Open_Directory {
-    DIR* Stream;
-    std::string Path;  // ends with '/'
-  };
-  std::vector<Open_Directory> open;
-  if (DIR* stream = opendir(std::string(directory).c_str())) open.push_back({stream, std::string(directory)});
-  while (!open.empty()) {
-    const dirent* entry = readdir(open.back().Stream);
-    if (entry == nullptr) {
-      closedir(open.back().Stream);
-      open.pop_back();
-      continue;
-    }
+namespace {
+
+// The directories right below `directory` (which ends in '/'), as their
+// full names, in the order the file system gives them; none when it cannot
+// be opened, and those read so far when reading it fails.
+std::vector<std::string> Subdirectories_Of(const std::string& directory) {
+  std::vector<std::string> found;
+  DIR* stream = opendir(directory.c_str());
+  if (stream == nullptr) return found;
+  while (const dirent* entry = readdir(stream)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    std::string full = open.back().Path;
+    std::string full = directory;
     full += name;
     struct stat status {};
-    if (lstat(full.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+    if (lstat(full.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) found.push_back(std::move(full));
+  }
+  closedir(stream);
+  return found;
+}
+
+// A directory being listed: those right below it, and the next to write.
+struct Listing {
+  std::vector<std::string> Below;
+  size_t Next;
+};
+
+}  // namespace
+
+// A directory that cannot be opened or read ends its own listing quietly:
+// what was written stays and the status does not change. Depth first, each
+// directory followed by those below it, from a list of its own of the
+// directories being listed instead of a recursion, and with one directory
+// open at a time: a tree may be nested as deep as paths can be long, deeper
+// than a small stack or the limit of open files allows.
+void List_Subdirectories(std::string_view directory) {
+  std::vector<Listing> listings;
+  listings.push_back({Subdirectories_Of(std::string(directory)), 0});
+  while (!listings.empty()) {
+    Listing& listing = listings.back();
+    if (listing.Next == listing.Below.size()) {
+      listings.pop_back();
+      continue;
+    }
+    const std::string& below = listing.Below[listing.Next++];
     Put(" ");
-    Put(full);
-    full += '/';
-    if (DIR* stream = opendir(full.c_str())) open.push_back({stream, std::move(full)});
+    Put(below);
+    listings.push_back({Subdirectories_Of(below + '/'), 0});
   }
 }
 
