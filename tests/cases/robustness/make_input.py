@@ -19,6 +19,8 @@ too big to keep as fixtures.
                                     directory src holding one C file
   make_input.py cycle DIR N         projects c1 .. cN in DIR, each importing
                                     the next and cN importing c1
+  make_input.py alternatives FILE N a project whose case construction has N
+                                    alternatives, each giving Exec_Dir a value
   make_input.py pieces DIR N M      an extends-all project DIR/r.vdx whose
                                     extended project imports c1 of a chain
                                     c1 .. cN that r itself reads in pieces of
@@ -106,6 +108,14 @@ def cycle(directory, count):
               f'with "c{following}";\nproject C{i} is\nend C{i};\n')
 
 
+def alternatives(path, count):
+    values = ",\n".join(f'      "v{i}"' for i in range(count))
+    cases = "".join(f'      when "v{i}" =>\n         for Exec_Dir use "e{i}";\n' for i in range(count))
+    write(path, f'project Alternatives is\n   type T is (\n{values});\n'
+                f'   X : T := external ("X", "v{count - 1}");\n   case X is\n{cases}'
+                '   end case;\nend Alternatives;\n')
+
+
 def pieces(directory, count, piece):
     os.makedirs(directory, exist_ok=True)
     starts = list(range(1, count + 1, piece))[::-1]
@@ -128,6 +138,7 @@ def main():
      "parentheses": lambda: parentheses(target, count), "chain": lambda: chain(target, count),
      "long-chain": lambda: long_chain(target, count),
      "cycle": lambda: cycle(target, count),
+     "alternatives": lambda: alternatives(target, count),
      "pieces": lambda: pieces(target, count, int(sys.argv[4]))}[kind]()
     return 0
 
