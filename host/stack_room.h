@@ -10,12 +10,34 @@
 namespace Stack_Room {
 
 // Bytes kept free below the deepest level that asked: the work a level does
-// before it asks again or returns (loading and scanning a file, decoding a
-// name of up to 16 KB into a message, the C library's calls) must fit in it.
-// Measured on chains cut at the edge, that work crashed with a reserve of
-// 4 KB in an optimised build and of 12 KB in an unoptimised sanitizer build
-// whose locals stay on the stack; 64 KB leaves room beyond both.
-inline constexpr size_t Reserve = 64 * 1024;
+// before it asks again or returns (a level of declarations or of a list with
+// the first level below it, which does not ask, an error message, the C
+// library's calls) must fit in it. Measured on chains of files, 100 nested
+// case constructions and 10,000 nested parentheses cut at every 3 KB of
+// stack from 24 to 300 KB: no crash with 8 KB (a file 8 KB more) in the
+// unoptimised build and 16 KB in the unoptimised sanitizer build, and, in
+// the optimised build, with 4 KB beside a file's 8 KB. Twice those figures,
+// the sanitizer's locals kept on the stack, or not, alike.
+namespace Internal {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool Sanitized = true;
+#else
+inline constexpr bool Sanitized = false;
+#endif
+#else
+inline constexpr bool Sanitized = false;
+#endif
+#if defined(__OPTIMIZE__)
+inline constexpr bool Optimized = true;
+#else
+inline constexpr bool Optimized = false;
+#endif
+}  // namespace Internal
+inline constexpr size_t Reserve =
+    Internal::Sanitized ? 32 * 1024 : (Internal::Optimized ? 8 * 1024 : 16 * 1024);
 
 // No limit read yet: every level has room; no argument noted.
 void Start_Up();

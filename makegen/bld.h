@@ -128,7 +128,7 @@ static_assert(static_cast<int>(Source_Kind::NONE) == 5);
 Source_Kind Classify_Source(Namet::Name_Ref file);
 
 // ---------------------------------------------------------------------------
-// Expressions and case constructions
+// Expressions
 
 // Appends the make text of the expression whose first term is First_Term
 // (0: none) and records in Last_Value_Status and Static_Text whether it is
@@ -138,13 +138,6 @@ void Write_Expression(Prj::Tree::Node_Ref project, Prj::Tree::Node_Ref first_ter
                       Prj::Value_Kind kind, bool in_case, bool reset);
 
 bool Same_Name_Ignoring_Case(Namet::Name_Ref left, Namet::Name_Ref right);
-
-// Writes the case construction as ifeq blocks on the make variable of the
-// case variable (its project, package and name); called and returns at a
-// line start. The whole construction goes when no alternative writes a line.
-void Write_Case_Block(Prj::Tree::Node_Ref project, Namet::Name_Ref package,
-                      Prj::Tree::Node_Ref variable_project, Namet::Name_Ref variable_package,
-                      Namet::Name_Ref variable_name, Prj::Tree::Node_Ref construction);
 
 // ---------------------------------------------------------------------------
 // Declarations

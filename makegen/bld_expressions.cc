@@ -211,14 +211,6 @@ void Write_Expression(PT::Node_Ref project, PT::Node_Ref first_term, Prj::Value_
 
 namespace {
 
-// What the alternatives of one case construction are written with.
-struct Case_Block {
-  PT::Node_Ref Project;
-  Namet::Name_Ref Package;
-  std::string Variable;         // make name of the case variable
-  std::string Selector_Prefix;  // "PROJECT.case."
-};
-
 // The selector variable: set by each label of an alternative with several,
 // then tested once. Its number is the last case construction's at the time
 // of writing; the prefix is the project whose Makefile holds it, so no other
@@ -308,69 +300,31 @@ void Write_Alternative_Head(const Case_Block& block, PT::Node_Ref first_label, i
   Emit_Line(")");
 }
 
-// The marks of an alternative whose ifeq is still open: where its lines
-// begin, where its body begins, and, when alternatives follow it, where its
-// else line begins and where the lines after that line begin.
-struct Open_Alternative {
-  Line_Position Head;
-  Line_Position Body;
-  bool Has_Else;
-  Line_Position Else_Line;
-  Line_Position After_Else;
-};
-
 // Each kept alternative opens an ifeq that its own endif closes after the
 // following alternatives, which stand in its else part. An alternative whose
 // body is empty is kept while a later one writes lines, so that the later
-// ones do not also apply to its labels. The alternatives are written in
-// order, and then closed innermost first, from a list of their own: a case
-// construction may hold more alternatives than the stack holds levels.
-void Write_Case_Alternatives(const Case_Block& block, PT::Node_Ref first_item) {
-  std::vector<Open_Alternative> open;
-  int32_t number = 1;
-  for (PT::Node_Ref item = first_item; item != PT::Empty_Node; item = PT::Case_Item_Next(item)) {
-    const PT::Node_Ref first_label = PT::Case_Item_First_Choice(item);
-    const Line_Position head = Makefile_Writer::Current_Position();
-    if (first_label == PT::Empty_Node) {
-      Emit_Line("# when others => ...");
-      const Line_Position body = Makefile_Writer::Current_Position();
-      Translate_Items(block.Project, block.Package, true, PT::First_Item(item));
-      if (Makefile_Writer::Current_Position() == body) Makefile_Writer::Drop_Lines_From(head);
-      break;
-    }
-    Write_Alternative_Head(block, first_label, number++);
-    Open_Alternative alternative{head, Makefile_Writer::Current_Position(), false, 0, 0};
-    Translate_Items(block.Project, block.Package, true, PT::First_Item(item));
-    if (PT::Case_Item_Next(item) != PT::Empty_Node) {
-      alternative.Has_Else = true;
-      alternative.Else_Line = Makefile_Writer::Current_Position();
-      Emit_Line("else");
-      alternative.After_Else = Makefile_Writer::Current_Position();
-    }
-    open.push_back(alternative);
+// ones do not also apply to its labels.
+void Close_Alternative(const Open_Alternative& alternative) {
+  if (alternative.Has_Else && Makefile_Writer::Current_Position() == alternative.After_Else) {
+    Makefile_Writer::Drop_Lines_From(alternative.Else_Line);
   }
-  for (auto alternative = open.rbegin(); alternative != open.rend(); ++alternative) {
-    if (alternative->Has_Else && Makefile_Writer::Current_Position() == alternative->After_Else) {
-      Makefile_Writer::Drop_Lines_From(alternative->Else_Line);
-    }
-    if (Makefile_Writer::Current_Position() == alternative->Body) {
-      Makefile_Writer::Drop_Lines_From(alternative->Head);
-    } else {
-      Emit_Line("endif");
-    }
+  if (Makefile_Writer::Current_Position() == alternative.Body) {
+    Makefile_Writer::Drop_Lines_From(alternative.Head);
+  } else {
+    Emit_Line("endif");
   }
 }
 
 }  // namespace
 
-void Write_Case_Block(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Ref variable_project,
-                      Namet::Name_Ref variable_package, Namet::Name_Ref variable_name,
-                      PT::Node_Ref construction) {
+void Begin_Case_Block(Case_Writing& writing, PT::Node_Ref project, Namet::Name_Ref package,
+                      PT::Node_Ref variable_project, Namet::Name_Ref variable_package,
+                      Namet::Name_Ref variable_name) {
   Last_Case_Number++;
-  Case_Block block{project, package,
-                   Variable_Make_Name(variable_project, variable_package, variable_name),
-                   Osint::Latin_1_Upper_Text(Namet::View_Of(PT::Node_Name(project))) + ".case."};
-  Line_Position start = Makefile_Writer::Current_Position();
+  writing.Block = Case_Block{
+      project, package, Variable_Make_Name(variable_project, variable_package, variable_name),
+      Osint::Latin_1_Upper_Text(Namet::View_Of(PT::Node_Name(project))) + ".case."};
+  writing.Start = Makefile_Writer::Current_Position();
   End_Line();
   Emit("# case ");
   Emit_Mixed_Name(PT::Node_Name(variable_project));
@@ -381,10 +335,52 @@ void Write_Case_Block(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Re
   Emit(".");
   Emit_Mixed_Name(variable_name);
   Emit_Line(" is ...");
-  Line_Position alternatives = Makefile_Writer::Current_Position();
-  Write_Case_Alternatives(block, PT::Case_First_Item(construction));
-  if (Makefile_Writer::Current_Position() == alternatives) {
-    Makefile_Writer::Drop_Lines_From(start);
+  writing.Alternatives = Makefile_Writer::Current_Position();
+  writing.Next = PT::Case_First_Item(PT::Item_Declaration(writing.Item));
+}
+
+// "when others" ends the alternatives: nothing after it is written.
+bool Begin_Alternative(Case_Writing& writing, PT::Node_Ref& first_item) {
+  const PT::Node_Ref item = writing.Next;
+  if (item == PT::Empty_Node) return false;
+  const PT::Node_Ref first_label = PT::Case_Item_First_Choice(item);
+  writing.Others = first_label == PT::Empty_Node;
+  writing.Next = writing.Others ? PT::Empty_Node : PT::Case_Item_Next(item);
+  writing.Current = Open_Alternative{};
+  writing.Current.Head = Makefile_Writer::Current_Position();
+  if (writing.Others) {
+    Emit_Line("# when others => ...");
+  } else {
+    Write_Alternative_Head(writing.Block, first_label, writing.Number++);
+  }
+  writing.Current.Body = Makefile_Writer::Current_Position();
+  first_item = PT::First_Item(item);
+  return true;
+}
+
+void End_Alternative(Case_Writing& writing) {
+  Open_Alternative& alternative = writing.Current;
+  if (writing.Others) {
+    if (Makefile_Writer::Current_Position() == alternative.Body) {
+      Makefile_Writer::Drop_Lines_From(alternative.Head);
+    }
+    return;
+  }
+  if (writing.Next != PT::Empty_Node) {
+    alternative.Has_Else = true;
+    alternative.Else_Line = Makefile_Writer::Current_Position();
+    Emit_Line("else");
+    alternative.After_Else = Makefile_Writer::Current_Position();
+  }
+  writing.Open.push_back(alternative);
+}
+
+void End_Case_Block(Case_Writing& writing) {
+  for (auto alternative = writing.Open.rbegin(); alternative != writing.Open.rend(); ++alternative) {
+    Close_Alternative(*alternative);
+  }
+  if (Makefile_Writer::Current_Position() == writing.Alternatives) {
+    Makefile_Writer::Drop_Lines_From(writing.Start);
   } else {
     Emit_Line("# end case;");
     End_Line();

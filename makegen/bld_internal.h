@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bld.h"
+#include "makefile_writer.h"
 #include "namet.h"
 #include "prj_part.h"
 #include "prj_tree.h"
@@ -148,6 +150,61 @@ Package_Contents Contents_Of_Package(Prj::Tree::Node_Ref package_declaration);
 // The first term of a declaration's expression; 0 for a declaration that
 // copies a whole array and so has none.
 Prj::Tree::Node_Ref Declaration_First_Term(Prj::Tree::Node_Ref declaration);
+
+// ---------------------------------------------------------------------------
+// Case constructions, written one alternative at a time
+
+// What the alternatives of one case construction are written with.
+struct Case_Block {
+  Prj::Tree::Node_Ref Project = Prj::Tree::Empty_Node;
+  Namet::Name_Ref Package = Namet::Null_Name;
+  std::string Variable;         // make name of the case variable
+  std::string Selector_Prefix;  // "PROJECT.case."
+};
+
+// The marks of an alternative whose ifeq is still open: where its lines
+// begin, where its body begins, and, when alternatives follow it, where its
+// else line begins and where the lines after that line begin.
+struct Open_Alternative {
+  Makefile_Writer::Line_Position Head = 0;
+  Makefile_Writer::Line_Position Body = 0;
+  bool Has_Else = false;
+  Makefile_Writer::Line_Position Else_Line = 0;
+  Makefile_Writer::Line_Position After_Else = 0;
+};
+
+// A case construction being written. The translation of items keeps one for
+// each construction it is inside, in a list of its own, so that a
+// construction nested in an alternative takes no stack.
+struct Case_Writing {
+  Case_Block Block;
+  Prj::Tree::Node_Ref Item = Prj::Tree::Empty_Node;  // the item holding the construction
+  Makefile_Writer::Line_Position Start = 0;          // where its lines begin
+  Makefile_Writer::Line_Position Alternatives = 0;   // where its alternatives begin
+  Prj::Tree::Node_Ref Next = Prj::Tree::Empty_Node;  // the alternative to write next
+  int32_t Number = 1;                                // the next alternative's number
+  bool Others = false;                               // writing "when others"
+  Open_Alternative Current;                          // the alternative being written
+  std::vector<Open_Alternative> Open;                // outermost first
+};
+
+// Writes the head of the construction, the case construction of Writing's
+// Item, on the make variable of the case variable (its project, package and
+// name); called at a line start.
+void Begin_Case_Block(Case_Writing& writing, Prj::Tree::Node_Ref project, Namet::Name_Ref package,
+                      Prj::Tree::Node_Ref variable_project, Namet::Name_Ref variable_package,
+                      Namet::Name_Ref variable_name);
+
+// Writes the head of the next alternative and gives its first item; false
+// when none is left.
+bool Begin_Alternative(Case_Writing& writing, Prj::Tree::Node_Ref& first_item);
+
+// Ends the alternative whose items are translated.
+void End_Alternative(Case_Writing& writing);
+
+// Closes the open alternatives, innermost first, and the construction,
+// which goes whole when no alternative wrote a line; returns at a line start.
+void End_Case_Block(Case_Writing& writing);
 
 }  // namespace Bld
 

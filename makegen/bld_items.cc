@@ -2,6 +2,7 @@
 // constructions, and the fixed make variables that the attributes of use to
 // the build set.
 #include <string>
+#include <vector>
 
 #include "bld.h"
 #include "bld_internal.h"
@@ -365,39 +366,79 @@ void Translate_Package(PT::Node_Ref project, PT::Node_Ref declaration) {
   End_Line();
 }
 
-void Translate_Case(PT::Node_Ref project, Namet::Name_Ref package, PT::Node_Ref construction) {
-  PT::Node_Ref variable = PT::Case_Variable(construction);
-  Make_Scope scope = Reference_Scope(project, variable);
-  Write_Case_Block(project, package, scope.Project, scope.Package, PT::Node_Name(variable),
-                   construction);
+void Translate_Declaration(PT::Node_Ref project, Namet::Name_Ref package, bool in_case,
+                           PT::Node_Ref declaration) {
+  switch (PT::Tree_Kind(declaration)) {
+    case PT::N_PACKAGE_DECLARATION:
+      Translate_Package(project, declaration);
+      break;
+    case PT::N_VARIABLE_DECLARATION:
+    case PT::N_TYPED_VARIABLE_DECLARATION:
+      Translate_Variable(project, package, in_case, declaration);
+      break;
+    case PT::N_ATTRIBUTE_DECLARATION:
+      Translate_Attribute(project, package, in_case, declaration);
+      break;
+    default:
+      break;
+  }
+}
+
+// Opens the case construction of the item.
+void Open_Case(std::vector<Case_Writing>& cases, PT::Node_Ref project, Namet::Name_Ref package,
+               PT::Node_Ref item) {
+  const PT::Node_Ref variable = PT::Case_Variable(PT::Item_Declaration(item));
+  const Make_Scope scope = Reference_Scope(project, variable);
+  Case_Writing& writing = cases.emplace_back();
+  writing.Item = item;
+  Begin_Case_Block(writing, project, package, scope.Project, scope.Package,
+                   PT::Node_Name(variable));
+}
+
+// The item to translate once the innermost open construction is opened or
+// its alternative's items are done: the first item of its next alternative
+// that has any, else, the construction closed, the item after it; 0 once
+// the outermost construction is closed and no item follows it.
+PT::Node_Ref Next_Item(std::vector<Case_Writing>& cases) {
+  for (;;) {
+    PT::Node_Ref first_item = PT::Empty_Node;
+    while (Begin_Alternative(cases.back(), first_item)) {
+      if (first_item != PT::Empty_Node) return first_item;
+      End_Alternative(cases.back());
+    }
+    End_Case_Block(cases.back());
+    const PT::Node_Ref after = PT::Item_Next(cases.back().Item);
+    cases.pop_back();
+    if (after != PT::Empty_Node || cases.empty()) return after;
+    End_Alternative(cases.back());
+  }
 }
 
 }  // namespace
 
+// Case constructions nested in alternatives are walked from a list of their
+// own, not by recursion: their depth follows the input.
 void Translate_Items(PT::Node_Ref project, Namet::Name_Ref package, bool in_case,
                      PT::Node_Ref first_item) {
   Namet::Name_Ref saved_package = Items_Package;
   Items_Package = package;
-  for (PT::Node_Ref item = first_item; item != PT::Empty_Node; item = PT::Item_Next(item)) {
+  std::vector<Case_Writing> cases;
+  PT::Node_Ref item = first_item;
+  while (item != PT::Empty_Node) {
     In_Attribute_Declaration = false;
     PT::Node_Ref declaration = PT::Item_Declaration(item);
-    if (declaration == PT::Empty_Node) continue;
-    switch (PT::Tree_Kind(declaration)) {
-      case PT::N_PACKAGE_DECLARATION:
-        Translate_Package(project, declaration);
-        break;
-      case PT::N_VARIABLE_DECLARATION:
-      case PT::N_TYPED_VARIABLE_DECLARATION:
-        Translate_Variable(project, package, in_case, declaration);
-        break;
-      case PT::N_ATTRIBUTE_DECLARATION:
-        Translate_Attribute(project, package, in_case, declaration);
-        break;
-      case PT::N_CASE_CONSTRUCTION:
-        Translate_Case(project, package, declaration);
-        break;
-      default:
-        break;
+    if (declaration != PT::Empty_Node && PT::Tree_Kind(declaration) == PT::N_CASE_CONSTRUCTION) {
+      Open_Case(cases, project, package, item);
+      item = Next_Item(cases);
+      continue;
+    }
+    if (declaration != PT::Empty_Node) {
+      Translate_Declaration(project, package, in_case || !cases.empty(), declaration);
+    }
+    item = PT::Item_Next(item);
+    if (item == PT::Empty_Node && !cases.empty()) {
+      End_Alternative(cases.back());
+      item = Next_Item(cases);
     }
   }
   Items_Package = saved_package;

@@ -265,9 +265,10 @@ bool Read_Case_Item(Node_Ref item, int32_t first_attribute, Node_Ref project, No
 }
 
 // Refuses items nested too deeply, or deeper than the stack holds: reports
-// it and skips the rest of the file.
+// it and skips the rest of the file. The first level does not ask: the
+// file's own level kept room for it.
 bool Too_Deep() {
-  if (Item_Depth < Max_Item_Depth && Stack_Room::Has_Room()) return false;
+  if (Item_Depth < Max_Item_Depth && (Item_Depth == 0 || Stack_Room::Has_Room())) return false;
   Errutil::Report_Error("declarations nested too deeply", Tokens::Token_Position);
   while (!At(Token_Kind::TOK_EOF)) Scan();
   return true;

@@ -11,6 +11,7 @@
 #include "namet.h"
 #include "prj_tree.h"
 #include "sinput.h"
+#include "stack_room.h"
 #include "table.h"
 
 namespace Prj::Part {
@@ -55,9 +56,11 @@ struct Stack_Entry {
 inline constexpr int32_t Max_Project_Depth = 2000;
 
 // The stack a file read inside another must find beyond the reserve every
-// nesting keeps, so that a file read where the stack is nearly full still
-// has room for its own declarations and lists nested a few deep.
-inline constexpr size_t Room_For_A_File = 32 * 1024;
+// nesting keeps: reading the file (its text comes through an 8 KB buffer on
+// the stack) and its first level of declarations and of lists, which do not
+// ask. Measured with the reserve: a file crashed with 3 + 3 KB and not with
+// 4 + 8 KB in an optimised build.
+inline constexpr size_t Room_For_A_File = Stack_Room::Reserve;
 
 // Every literal of every context clause read in the run.
 extern Table<Import_Entry> Withs;

@@ -69,8 +69,9 @@ void Skip_To_End_Of_File() {
 // "(" [expression {"," expression}] ")", from the "(": an N_LITERAL_STRING_LIST.
 Node_Ref Read_List(Node_Ref project, Node_Ref package) {
   Node_Ref list = Prj::Tree::Create_Node(Prj::Tree::N_LITERAL_STRING_LIST, Value_Kind::LIST);
-  // Deeper than the limit, or than the stack holds.
-  if (List_Depth >= Max_List_Depth || !Stack_Room::Has_Room()) {
+  // Deeper than the limit, or than the stack holds; the first level does
+  // not ask, the level of the declaration that holds it kept room for it.
+  if (List_Depth >= Max_List_Depth || (List_Depth > 0 && !Stack_Room::Has_Room())) {
     Errutil::Report_Error("parentheses nested too deeply", Tokens::Token_Position);
     Skip_To_End_Of_File();
     return list;

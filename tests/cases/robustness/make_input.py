@@ -21,6 +21,9 @@ too big to keep as fixtures.
                                     the next and cN importing c1
   make_input.py alternatives FILE N a project whose case construction has N
                                     alternatives, each giving Exec_Dir a value
+  make_input.py nested-cases FILE N a project of N case constructions nested
+                                    one in the first alternative of the other,
+                                    the innermost giving Exec_Dir a value
   make_input.py pieces DIR N M      an extends-all project DIR/r.vdx whose
                                     extended project imports c1 of a chain
                                     c1 .. cN that r itself reads in pieces of
@@ -116,6 +119,17 @@ def alternatives(path, count):
                 '   end case;\nend Alternatives;\n')
 
 
+def nested_cases(path, count):
+    def indent(level):
+        return "   " * min(level, 20)  # a line holds at most 255 bytes
+    opening = "".join(f'{indent(2 * i + 1)}case X is\n{indent(2 * i + 2)}when "a" =>\n'
+                      for i in range(count))
+    closing = "".join(f'{indent(2 * i + 2)}when others =>\n{indent(2 * i + 1)}end case;\n'
+                      for i in reversed(range(count)))
+    write(path, 'project Nested is\n   type T is ("a", "b");\n   X : T := external ("X", "a");\n'
+                f'{opening}{indent(2 * count + 1)}for Exec_Dir use "deep";\n{closing}end Nested;\n')
+
+
 def pieces(directory, count, piece):
     os.makedirs(directory, exist_ok=True)
     starts = list(range(1, count + 1, piece))[::-1]
@@ -139,6 +153,7 @@ def main():
      "long-chain": lambda: long_chain(target, count),
      "cycle": lambda: cycle(target, count),
      "alternatives": lambda: alternatives(target, count),
+     "nested-cases": lambda: nested_cases(target, count),
      "pieces": lambda: pieces(target, count, int(sys.argv[4]))}[kind]()
     return 0
 
