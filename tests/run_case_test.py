@@ -77,11 +77,11 @@ class TemporaryDirectoryRule(RunnerTest):
 class CommandAndScratch(RunnerTest):
     def test_timeout_kills_the_whole_group(self):
         marker = self.path("late")
-        command = f"(sleep 2; touch '{marker}') & sleep 60"
+        command = f"(sleep 4; touch '{marker}') & sleep 60"
         with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1):
             status, _, _ = run_case.run_shell(command, self.scratch, dict(os.environ))
         self.assertIsNone(status)
-        time.sleep(3)
+        time.sleep(5)
         self.assertFalse(os.path.exists(marker), "a process of the group outlived the timeout")
 
     def test_scratch_of_mode_000_entries_is_removed_and_links_not_followed(self):
