@@ -4,6 +4,8 @@ directory, runs its command there and compares status, output and files."""
 
 import os
 import shutil
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -11,6 +13,13 @@ import tempfile
 
 # The status that ctest counts as a skipped test.
 SKIPPED = 77
+# Seconds a case's command, or its "requires" command, may run.
+TIME_LIMIT = 120
+# The characters, besides the control characters, that the programs refuse
+# in a project's directory (make cannot read them in a file name), so a
+# temporary directory holding one cannot serve the cases.
+REFUSED_CHARACTERS = {" ": "a blank", "\\": "a backslash",
+                      "[": 'a "["', "?": 'a "?"', "*": 'a "*"'}
 
 
 def read(path, default=None):
@@ -28,71 +37,165 @@ def show(label, expected, actual):
     sys.stdout.write("\n")
 
 
-def requirement_met(case_dir):
+def refused_character(path):
+    for c in path:
+        if ord(c) < 32 or ord(c) == 127:
+            return f"a control character (code {ord(c)})"
+        if c in REFUSED_CHARACTERS:
+            return REFUSED_CHARACTERS[c]
+    return None
+
+
+def unsearchable_by_others(path):
+    """The first directory on path (a real path) that others cannot search."""
+    prefix = "/"
+    for part in [""] + path.strip("/").split("/"):
+        prefix = os.path.join(prefix, part)
+        if not os.stat(prefix).st_mode & stat.S_IXOTH:
+            return prefix
+    return None
+
+
+def why_unfit(directory):
+    """Why the cases cannot work under directory, or None when it serves.
+    Some cases drop from root to another user, who must reach their files."""
+    real = os.path.realpath(directory)
+    if not os.path.isdir(real):
+        return "it is not a directory"
+    character = refused_character(real)
+    if character:
+        return f"it holds {character}"
+    blocked = os.geteuid() == 0 and unsearchable_by_others(real)
+    if blocked:
+        return f"others cannot search \"{blocked}\""
+    try:
+        os.rmdir(tempfile.mkdtemp(prefix="vdxcase-probe-", dir=real))
+    except OSError as error:
+        return f"no directory can be made in it: {error.strerror}"
+    return None
+
+
+def temporary_directory():
+    """The real path of the directory the cases work under: TMPDIR (or /tmp
+    when unset) when it serves, else /tmp when that serves, else None."""
+    given = os.environ.get("TMPDIR") or "/tmp"
+    why = why_unfit(given)
+    if why is None:
+        return os.path.realpath(given)
+    why_not_tmp = why_unfit("/tmp")
+    if why_not_tmp is None:
+        sys.stdout.write(f"note: TMPDIR \"{given}\" does not serve the tests ({why}); they use /tmp\n")
+        return "/tmp"
+    sys.stdout.write(f"skipped: TMPDIR \"{given}\" does not serve the tests ({why}), "
+                     f"nor does /tmp ({why_not_tmp})\n")
+    return None
+
+
+def make_removable(path):
+    """Gives the owner every right on each entry below path, so that what a
+    case leaves (a directory or a file of mode 000) can be removed."""
+    os.chmod(path, 0o700)
+    for root, dirs, files in os.walk(path):
+        for names, mode in ((dirs, 0o700), (files, 0o600)):
+            for entry in (os.path.join(root, name) for name in names):
+                if not os.path.islink(entry):
+                    os.chmod(entry, mode)
+
+
+def remove_scratch(path):
+    make_removable(path)
+    shutil.rmtree(path)
+
+
+def run_shell(command, cwd, env):
+    """Runs command by sh in a session of its own, so that nothing it runs can
+    signal the runner or ctest: (status, stdout, stderr), with status None
+    when the time limit killed the command's whole process group."""
+    with subprocess.Popen(["sh", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          start_new_session=True) as process:
+        try:
+            out, err = process.communicate(timeout=TIME_LIMIT)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            out, err = process.communicate()
+            return None, out, err
+    return process.returncode, out, err
+
+
+def status_text(status):
+    if status is None:
+        return f"killed after {TIME_LIMIT} s, with every process of its group"
+    if status < 0:
+        return f"killed by {signal.Signals(-status).name}"
+    return str(status)
+
+
+def requirement_met(case_dir, env, scratch):
     """A case may need what not every machine gives (a debugger, user
     namespaces): its "requires" command, run by sh in a directory of its own,
     tells whether this machine can run it."""
     requirement = read(os.path.join(case_dir, "requires"))
     if requirement is None:
         return True
-    with tempfile.TemporaryDirectory(prefix="vdxcase-requires-") as tmp:
-        done = subprocess.run(["sh", "-c", requirement.decode()], cwd=tmp,
-                              capture_output=True, timeout=120)
-    if done.returncode == 0:
+    tmp = tempfile.mkdtemp(prefix="vdxcase-requires-", dir=scratch)
+    try:
+        status = run_shell(requirement.decode(), tmp, env)[0]
+    finally:
+        remove_scratch(tmp)
+    if status == 0:
         return True
     sys.stdout.write(f"skipped: requires \"{requirement.decode().strip()}\" failed\n")
     return False
 
 
-def run(case_dir, vdx2make, vdxcmd):
+def compare(case_dir, tmp, status, out, err):
+    """Compares what the command did with what the case expects: the number
+    of differences, each written out."""
     failures = 0
-    with tempfile.TemporaryDirectory(prefix="vdxcase-") as tmp:
-        tmp = os.path.realpath(tmp)
+
+    def expected(name):
+        text = read(os.path.join(case_dir, name), b"")
+        return text.replace(b"@TMP@", tmp.encode())
+
+    want_status = int(read(os.path.join(case_dir, "status"), b"0").strip() or 0)
+    if status != want_status:
+        sys.stdout.write(f"status: expected {want_status}, got {status_text(status)}\n")
+        failures += 1
+    for name, actual in (("stdout", out), ("stderr", err)):
+        if expected(name) != actual:
+            show(name, expected(name), actual)
+            failures += 1
+    files = os.path.join(case_dir, "files")
+    for root, _, names in os.walk(files):
+        for name in names:
+            rel = os.path.relpath(os.path.join(root, name), files)
+            want = expected(os.path.join("files", rel))
+            got = read(os.path.join(tmp, rel))
+            if got is None:
+                sys.stdout.write(f"file {rel}: missing\n")
+                failures += 1
+            elif got != want:
+                show(f"file {rel}", want, got)
+                failures += 1
+    for rel in read(os.path.join(case_dir, "absent"), b"").decode().split():
+        if os.path.lexists(os.path.join(tmp, rel)):
+            sys.stdout.write(f"file {rel}: should not exist\n")
+            failures += 1
+    return failures
+
+
+def run(case_dir, env, scratch):
+    tmp = os.path.realpath(tempfile.mkdtemp(prefix="vdxcase-", dir=scratch))
+    try:
         inputs = os.path.join(case_dir, "in")
         if os.path.isdir(inputs):
             shutil.copytree(inputs, tmp, dirs_exist_ok=True, symlinks=True)
-        env = dict(os.environ)
-        env.update(VDX2MAKE=vdx2make, VDXCMD=vdxcmd, TESTDIR=tmp, TESTSRC=case_dir)
+        env = dict(env, TESTDIR=tmp)
         command = read(os.path.join(case_dir, "cmd")).decode()
-        done = subprocess.run(["sh", "-c", command], cwd=tmp, env=env,
-                              capture_output=True, timeout=120)
-        placeholder = tmp.encode()
-
-        def expected(name):
-            text = read(os.path.join(case_dir, name), b"")
-            return text.replace(b"@TMP@", placeholder)
-
-        want_status = int(read(os.path.join(case_dir, "status"), b"0").strip() or 0)
-        if done.returncode != want_status:
-            sys.stdout.write(f"status: expected {want_status}, got {done.returncode}\n")
-            failures += 1
-        for name, actual in (("stdout", done.stdout), ("stderr", done.stderr)):
-            if expected(name) != actual:
-                show(name, expected(name), actual)
-                failures += 1
-        files = os.path.join(case_dir, "files")
-        for root, _, names in os.walk(files):
-            for name in names:
-                rel = os.path.relpath(os.path.join(root, name), files)
-                want = expected(os.path.join("files", rel))
-                got = read(os.path.join(tmp, rel))
-                if got is None:
-                    sys.stdout.write(f"file {rel}: missing\n")
-                    failures += 1
-                elif got != want:
-                    show(f"file {rel}", want, got)
-                    failures += 1
-        for rel in read(os.path.join(case_dir, "absent"), b"").decode().split():
-            if os.path.lexists(os.path.join(tmp, rel)):
-                sys.stdout.write(f"file {rel}: should not exist\n")
-                failures += 1
-        # A case may leave read-only directories behind; make them removable.
-        for root, dirs, _ in os.walk(tmp):
-            for d in dirs:
-                path = os.path.join(root, d)
-                if not os.path.islink(path):
-                    os.chmod(path, 0o755)
-    return failures
+        return compare(case_dir, tmp, *run_shell(command, tmp, env))
+    finally:
+        remove_scratch(tmp)
 
 
 def absolute(program):
@@ -111,9 +214,15 @@ def main():
     if os.environ.get("VDX_SANITIZED") == "1" and os.path.exists(skip):
         sys.stdout.write("skipped in a sanitizer build: " + read(skip).decode())
         return SKIPPED
-    if not requirement_met(case_dir):
+    scratch = temporary_directory()
+    if scratch is None:
         return SKIPPED
-    return 1 if run(case_dir, absolute(vdx2make), absolute(vdxcmd)) else 0
+    # The cases, and what they run, make their own temporary files there too.
+    env = dict(os.environ, TMPDIR=scratch, VDX2MAKE=absolute(vdx2make),
+               VDXCMD=absolute(vdxcmd), TESTSRC=case_dir)
+    if not requirement_met(case_dir, env, scratch):
+        return SKIPPED
+    return 1 if run(case_dir, env, scratch) else 0
 
 
 if __name__ == "__main__":
