@@ -20,6 +20,7 @@ namespace {
 class SinputTree : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     file_ = std::tmpfile();
     ASSERT_NE(nullptr, file_);
