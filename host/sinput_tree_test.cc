@@ -28,7 +28,7 @@ class SinputTree : public testing::Test {
   }
   void TearDown() override {
     Console::Use_Output_Stream();
-    std::fclose(file_);
+    if (file_ != nullptr) std::fclose(file_);
   }
 
   // Saves the loaded files and gives the tree file's bytes.

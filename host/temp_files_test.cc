@@ -27,6 +27,7 @@ class TempFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* value = std::getenv("TMPDIR")) saved_ = value;
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     Common_Test::Capture_Console();
   }

@@ -206,7 +206,8 @@ class BldLayout : public testing::Test {
     PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");
     EXPECT_NE(PT::Empty_Node, project) << items;
     if (project == PT::Empty_Node) return "<not parsed>";
-    Bld::Start_Walk(project);
+    // The walk stops the program on a directory or file it cannot use.
+    Common_Test::In_Child([&] { Bld::Start_Walk(project); });
     return File_Text(dir / "Makefile.demo");
   }
 

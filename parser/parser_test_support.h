@@ -64,7 +64,9 @@ class Parser_Test : public testing::Test {
 
   void TearDown() override {
     Console::Remove_Line_Hook();
-    if (::chdir(saved_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << saved_cwd_;
+    if (!saved_cwd_.empty() && ::chdir(saved_cwd_.c_str()) != 0) {
+      ADD_FAILURE() << "cannot return to " << saved_cwd_;
+    }
     ::unsetenv("ADA_PROJECT_PATH");
   }
 

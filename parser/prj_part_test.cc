@@ -319,22 +319,30 @@ TEST_F(PrjPart, ProjectPathLookups) {
 }
 
 TEST_F(PrjPart, LongImportChainsAndCycles) {
-  // p0 imports p1 imports ... p999.
-  for (int i = 0; i < 1000; ++i) {
-    const std::string name = "p" + std::to_string(i);
-    const std::string with = i < 999 ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
-    Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
-  }
-  EXPECT_NE(Empty_Node, Load("p0.vdx"));
-  EXPECT_EQ(Lines{}, Printed());
+  // Read in a child whose stack may grow as far as the hard limit allows,
+  // so that a small stack (the nesting's own error) does not judge the chain.
+  Common_Test::In_Child([&] {
+    rlimit limit{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_STACK, &limit));
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_STACK, &limit)) << std::strerror(errno);
+    // p0 imports p1 imports ... p999.
+    for (int i = 0; i < 1000; ++i) {
+      const std::string name = "p" + std::to_string(i);
+      const std::string with = i < 999 ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
+      Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
+    }
+    EXPECT_NE(Empty_Node, Load("p0.vdx"));
+    EXPECT_EQ(Lines{}, Printed());
 
-  // The last one closes a cycle through all of them.
-  Start_Afresh();
-  Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
-  EXPECT_EQ(Empty_Node, Load("p0.vdx"));
-  ASSERT_EQ(502u, Printed().size());
-  EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
-  EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+    // The last one closes a cycle through all of them.
+    Start_Afresh();
+    Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
+    EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+    ASSERT_EQ(502u, Printed().size());
+    EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
+    EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+  });
 }
 
 TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
