@@ -1,14 +1,25 @@
 // Test helper: runs the start-ups of the common units in program order,
-// enters names, captures what the console writes and catches internal errors.
+// enters names, captures what the console writes, catches internal errors,
+// gives scratch directories and runs test bodies in child processes.
 #pragma once
 
+#include <dirent.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "char_sets.h"
@@ -43,28 +54,288 @@ inline void Set_Up_Preset_Names() {
   Common_Units::Set_Up_Names();
 }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes. Only the process that made it
-// removes it: the child of a death test that exits leaves it to its parent.
-struct Scratch_Directory {
+// --- Scratch directories -------------------------------------------------------
+
+namespace Internal {
+
+// Why a directory whose real path holds c cannot hold the tests' files: the
+// programs refuse such directories in file names; "" for any other c.
+inline std::string Refused_Character(unsigned char c) {
+  if (c == ' ') return "a blank";
+  if (c < 0x20 || c == 0x7f) return "a control character";
+  if (c == '\\') return "a backslash";
+  if (c == '[' || c == '?' || c == '*') return std::string("a \"") + char(c) + "\"";
+  return "";
+}
+
+// As root, the directory of the first step of real that others cannot
+// search, since some tests drop to an unprivileged user; "" when none.
+inline std::string Unsearchable_Step(const std::string& real) {
+  if (::geteuid() != 0) return "";
+  for (size_t end = real.find('/', 1);; end = real.find('/', end + 1)) {
+    const std::string step = end == std::string::npos ? real : real.substr(0, end);
+    struct stat status {};
+    if (::stat(step.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return step;
+    if (end == std::string::npos) return "";
+  }
+}
+
+// Why dir cannot hold the tests' scratch directories; "" when it serves.
+inline std::string Why_Not_Serving(const std::string& dir) {
+  std::error_code error;
+  const std::string real = std::filesystem::canonical(dir, error).string();
+  if (error || !std::filesystem::is_directory(real, error)) return "it is not a directory";
+  for (unsigned char c : real) {
+    if (const std::string refused = Refused_Character(c); !refused.empty()) return "it holds " + refused;
+  }
+  if (const std::string step = Unsearchable_Step(real); !step.empty()) {
+    return "\"" + step + "\" is not searchable by others, and some tests run as another user";
+  }
+  std::string probe = real + "/vdx-probe-XXXXXX";
+  if (::mkdtemp(probe.data()) == nullptr) return "no directory can be made in it";
+  ::rmdir(probe.c_str());
+  return "";
+}
+
+// The real path of a directory that served.
+inline std::string Real_Path(const std::string& dir) {
+  std::error_code ignored;
+  return std::filesystem::canonical(dir, ignored).string();
+}
+
+}  // namespace Internal
+
+// The directory that holds the tests' scratch directories, or why there is
+// none.
+struct Scratch_Root_Choice {
   std::string Path;
+  std::string Reason;  // why no directory serves; "" when Path does
+};
+
+// TMPDIR (or the default) when it serves, else /tmp when that serves,
+// chosen once per test binary and said once on standard error when TMPDIR
+// is passed over. The chosen directory becomes TMPDIR, so that what the
+// programs make there goes to the same place.
+inline Scratch_Root_Choice Choose_Scratch_Root() {
+  std::error_code error;
+  const std::string found = std::filesystem::temp_directory_path(error).string();
+  const char* variable = std::getenv("TMPDIR");
+  const std::string given = error ? std::string(variable != nullptr ? variable : "") : found;
+  const std::string why = Internal::Why_Not_Serving(given);
+  if (why.empty()) return {Internal::Real_Path(given), ""};
+  const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + why + ")";
+  const std::string why_tmp = Internal::Why_Not_Serving("/tmp");
+  if (!why_tmp.empty()) {
+    const std::string reason = passed_over + ", nor does /tmp (" + why_tmp + ")";
+    std::fprintf(stderr, "note: %s\n", reason.c_str());
+    return {"", reason};
+  }
+  std::fprintf(stderr, "note: %s; they use /tmp\n", passed_over.c_str());
+  ::setenv("TMPDIR", "/tmp", 1);
+  return {Internal::Real_Path("/tmp"), ""};
+}
+
+inline const Scratch_Root_Choice& Scratch_Root() {
+  static const Scratch_Root_Choice choice = Choose_Scratch_Root();
+  return choice;
+}
+
+// Gives the owner every permission on each directory from path down, so
+// that whatever modes a test left, everything below can be removed.
+inline void Make_Removable(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return;
+  ::chmod(path.c_str(), 0700);
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) Make_Removable(path + "/" + name);
+}
+
+// A fresh directory under the scratch root, removed with everything in it
+// when the object goes. Only the process that made it removes it: a child
+// that exits leaves it to its parent. When none can be made, Reason says
+// why and Path names a place where nothing can be made; a test that needs
+// the directory skips with Reason (GTEST_SKIP() << dir.Reason).
+struct Scratch_Directory {
+  std::string Path = "/dev/null/no-scratch-directory";
+  std::string Reason;
   pid_t Owner = ::getpid();
 
   Scratch_Directory() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "vdx-test-XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr) std::abort();
+    const Scratch_Root_Choice& root = Scratch_Root();
+    if (!root.Reason.empty()) {
+      Reason = root.Reason;
+      return;
+    }
+    std::string pattern = root.Path + "/vdx-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      Reason = "no directory can be made in \"" + root.Path + "\": " + std::strerror(errno);
+      return;
+    }
     Path = pattern;
   }
   ~Scratch_Directory() {
+    if (!Usable() || ::getpid() != Owner) return;
+    Make_Removable(Path);
     std::error_code ignored;
-    if (::getpid() == Owner) std::filesystem::remove_all(Path, ignored);
+    std::filesystem::remove_all(Path, ignored);
   }
   Scratch_Directory(const Scratch_Directory&) = delete;
   Scratch_Directory& operator=(const Scratch_Directory&) = delete;
 
+  bool Usable() const { return Reason.empty(); }
+
   std::string operator/(std::string_view name) const { return Path + "/" + std::string(name); }
 };
+
+// Skips the running test, saying why, when the Scratch_Directory given
+// could not be made; in a test body or a fixture's SetUp.
+#define VDX_SKIP_WITHOUT_SCRATCH(scratch) \
+  if (!(scratch).Usable()) GTEST_SKIP() << (scratch).Reason
+
+// --- Running in a child process ---------------------------------------------
+
+namespace Internal {
+
+// Passes each failure that GoogleTest records in a child process through
+// a pipe to the parent, as it is recorded, so that a later stop loses none.
+class Child_Reporter : public testing::ScopedFakeTestPartResultReporter {
+ public:
+  Child_Reporter(int pipe, testing::TestPartResultArray* kept)
+      : testing::ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, kept), pipe_(pipe) {}
+
+  void ReportTestPartResult(const testing::TestPartResult& result) override {
+    if (!result.failed()) return;
+    const std::string file = result.file_name() != nullptr ? result.file_name() : "";
+    const std::string record = std::to_string(result.line_number()) + "\n" + std::to_string(file.size()) +
+                               "\n" + file + std::to_string(std::strlen(result.message())) + "\n" +
+                               result.message();
+    for (size_t done = 0; done < record.size();) {
+      const ssize_t written = ::write(pipe_, record.data() + done, record.size() - done);
+      if (written <= 0) return;
+      done += size_t(written);
+    }
+  }
+
+ private:
+  int pipe_;
+};
+
+// Everything a child wrote to the two pipes, read together so that neither
+// fills while the other is awaited.
+inline std::pair<std::string, std::string> Read_Both(int first, int second) {
+  std::string texts[2];
+  pollfd fds[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        texts[i].append(buffer, size_t(count));
+      } else if (count == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  return {texts[0], texts[1]};
+}
+
+// Reads a decimal number ended by a line feed at text[at], moving at past it.
+inline size_t Read_Count(const std::string& text, size_t& at) {
+  const size_t end = text.find('\n', at);
+  const size_t count = end == std::string::npos ? 0 : std::stoul(text.substr(at, end - at));
+  at = end == std::string::npos ? text.size() : end + 1;
+  return count;
+}
+
+// Reports each failure the child sent as a failure of this test, at its place.
+inline void Report_Sent_Failures(const std::string& sent) {
+  for (size_t at = 0; at < sent.size();) {
+    const int line = int(Read_Count(sent, at));
+    const std::string file = sent.substr(at, Read_Count(sent, at));
+    at += file.size();
+    const std::string message = sent.substr(at, Read_Count(sent, at));
+    at += message.size();
+    ADD_FAILURE_AT(file.empty() ? "unknown file" : file.c_str(), line) << message;
+  }
+}
+
+// A failure unless the child ran its body to the end.
+inline void Check_Child_Status(int status, const std::string& written) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::fputs(written.c_str(), stderr);
+    return;
+  }
+  const std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                          : WIFSIGNALED(status) ? std::string("was ended by signal ") + ::strsignal(WTERMSIG(status))
+                                                : "ended in an unknown way";
+  ADD_FAILURE() << "the test's child process " << how << " before the end of its body; it wrote on standard error:\n"
+                << written;
+}
+
+}  // namespace Internal
+
+// Runs body in a child process, so that a fatal stop of the program, an
+// exit or a change of user there cannot end or change the test process.
+// Each failure recorded in the child is reported here at its file and line;
+// a child that does not come back from body is a failure that says how it
+// ended and what it wrote on standard error. Skips in the child count for
+// nothing.
+template <typename Body>
+void In_Child(Body body) {
+  int sent[2], written[2];
+  if (::pipe(sent) != 0) {
+    ADD_FAILURE() << "cannot make a pipe: " << std::strerror(errno);
+    return;
+  }
+  if (::pipe(written) != 0) {
+    ADD_FAILURE() << "cannot make a pipe: " << std::strerror(errno);
+    ::close(sent[0]);
+    ::close(sent[1]);
+    return;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(sent[0]);
+    ::close(written[0]);
+    ::dup2(written[1], STDERR_FILENO);
+    {
+      testing::TestPartResultArray kept;
+      Internal::Child_Reporter reporter(sent[1], &kept);
+      body();
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  ::close(sent[1]);
+  ::close(written[1]);
+  if (child < 0) {
+    ADD_FAILURE() << "cannot start a child process: " << std::strerror(errno);
+    ::close(sent[0]);
+    ::close(written[0]);
+    return;
+  }
+  const auto [failures, text] = Internal::Read_Both(sent[0], written[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  Internal::Report_Sent_Failures(failures);
+  Internal::Check_Child_Status(status, text);
+}
 
 // The name of text, entered when new.
 inline Namet::Name_Ref Name(std::string_view text) {

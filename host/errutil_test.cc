@@ -30,6 +30,7 @@ std::string Blanks(size_t n) { return std::string(n, ' '); }
 class ErrutilTest : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     root_path = Host_Test_Support::Write_Temp_File("lib/p.vdx", Root_Text);
     root = Host_Test_Support::Load_With_Lines(root_path);

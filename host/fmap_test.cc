@@ -32,7 +32,10 @@ std::string Read_Back(const std::string& path) {
 
 class FmapTest : public testing::Test {
  protected:
-  void SetUp() override { Start_With(Osint::This_Host); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Start_With(Osint::This_Host);
+  }
   void TearDown() override {
     Start_With(Osint::This_Host);
     Console::Remove_Line_Hook();

@@ -3,11 +3,14 @@
 // set up and the preset names entered.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,11 +46,14 @@ inline constexpr std::string_view Target_Parameter_Names[] = {
 };
 
 // A fresh directory of this test process, made on first use and removed
-// with everything in it when the process ends.
-inline const std::string& Temp_Directory() {
+// with everything in it when the process ends; a test that works in it
+// starts with VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch()).
+inline const Common_Test::Scratch_Directory& Temp_Scratch() {
   static const Common_Test::Scratch_Directory dir;
-  return dir.Path;
+  return dir;
 }
+
+inline const std::string& Temp_Directory() { return Temp_Scratch().Path; }
 
 // Writes text, bytes as given, to name in the temporary directory (made
 // below it when name holds directories) and gives the file's path.
@@ -59,9 +65,12 @@ inline std::string Write_Temp_File(std::string_view name, std::string_view text)
     ::mkdir(dir.c_str(), 0777);
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
-  if (std::fclose(f) != 0) std::abort();
+  if (f == nullptr) {
+    ADD_FAILURE() << "cannot write " << path << ": " << std::strerror(errno);
+    return path;
+  }
+  const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) ADD_FAILURE() << "cannot write " << path << ": " << std::strerror(errno);
   return path;
 }
 

@@ -56,6 +56,7 @@ TEST_F(InstallPrefix, APathUnderTheBasePrefixFollowsTheKey) {
 }
 
 TEST_F(InstallPrefix, OtherPathsOnlyLoseBackslashesAndDeadParentSteps) {
+  VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
   const std::string real = Host_Test_Support::Temp_Directory();
   ::mkdir((real + "/sub").c_str(), 0777);
   struct Case {

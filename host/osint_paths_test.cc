@@ -18,7 +18,10 @@ struct Text_Case {
 
 class OsintPaths : public testing::Test {
  protected:
-  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Host_Test_Support::Start_Up_Host_Units();
+  }
 
   // The directory as the system resolves it.
   static std::string Real(const std::string& path) {
@@ -172,6 +175,7 @@ void Read_Deleted_Directory(const Common_Test::Scratch_Directory& scratch,
 
 TEST_F(OsintPaths, CurrentDirectoryThatCannotBeReadIsFatal) {
   const Common_Test::Scratch_Directory scratch;
+  VDX_SKIP_WITHOUT_SCRATCH(scratch);
   EXPECT_EXIT(Read_Deleted_Directory(scratch, nullptr), testing::ExitedWithCode(4),
               ": cannot read the current directory: No such file or directory\n$");
   EXPECT_EXIT(Read_Deleted_Directory(scratch, Stop_With_Status_1), testing::ExitedWithCode(1),
@@ -180,6 +184,7 @@ TEST_F(OsintPaths, CurrentDirectoryThatCannotBeReadIsFatal) {
 
 TEST_F(OsintPaths, CurrentDirectoryHasNoFinalSeparator) {
   const Common_Test::Scratch_Directory scratch;
+  VDX_SKIP_WITHOUT_SCRATCH(scratch);
   const std::string made = scratch / "here";
   ASSERT_EQ(0, ::mkdir(made.c_str(), 0777));
   const std::string expected = Real(made);

@@ -47,6 +47,7 @@ constexpr const char* Touched_Variables[] = {
 class OsintSearch : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Console::Remove_Line_Hook();
     Start_With(Osint::This_Host);
   }

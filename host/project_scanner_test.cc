@@ -24,7 +24,10 @@ using Tokens::Token_Kind;
 
 class ProjectScanner : public testing::Test {
  protected:
-  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Host_Test_Support::Start_Up_Host_Units();
+  }
 };
 
 // A text, the tokens it scans into and every message reported on the way.

@@ -18,7 +18,10 @@ using Host_Test_Support::Write_Temp_File;
 
 class SinputTest : public testing::Test {
  protected:
-  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Host_Test_Support::Start_Up_Host_Units();
+  }
 };
 
 std::string Name_Text(Namet::Name_Ref name) { return Namet::Text_Of(name); }

@@ -20,6 +20,7 @@ namespace {
 class SinputTree : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     file_ = std::tmpfile();
     ASSERT_NE(nullptr, file_);
@@ -27,7 +28,7 @@ class SinputTree : public testing::Test {
   }
   void TearDown() override {
     Console::Use_Output_Stream();
-    std::fclose(file_);
+    if (file_ != nullptr) std::fclose(file_);
   }
 
   // Saves the loaded files and gives the tree file's bytes.

@@ -18,7 +18,10 @@ using Scanner_Test::Scan_Text;
 
 class StyleChecks : public testing::Test {
  protected:
-  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Host_Test_Support::Start_Up_Host_Units();
+  }
 };
 
 // The style switches, a text, and every message its scan reports.

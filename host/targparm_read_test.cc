@@ -24,6 +24,7 @@ std::string System_Text() {
 class TargparmRead : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     Common_Test::Capture_Console();
   }

@@ -25,7 +25,10 @@ std::string System_Text(std::string_view extra_lines, std::string_view skipped_p
 
 class TargparmTest : public testing::Test {
  protected:
-  void SetUp() override { Host_Test_Support::Start_Up_Host_Units(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Host_Test_Support::Start_Up_Host_Units();
+  }
 
   // Parses text; gives the standard error output and whether the text was
   // rejected.

@@ -27,6 +27,7 @@ class TempFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* value = std::getenv("TMPDIR")) saved_ = value;
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
     Host_Test_Support::Start_Up_Host_Units();
     Common_Test::Capture_Console();
   }
@@ -151,6 +152,7 @@ mode_t Mode_Of(const std::string& name) {
 
 TEST_F(TempFilesTest, ReplacedFileGetsTheModeAskedForOrTheUmasksOne) {
   Common_Test::Scratch_Directory dir;
+  VDX_SKIP_WITHOUT_SCRATCH(dir);
   const mode_t previous = ::umask(027);
   std::ofstream(dir / "old") << "old text\n";
   ::chmod((dir / "old").c_str(), 0600);
@@ -178,6 +180,7 @@ TEST_F(TempFilesTest, ReplacedFileGetsTheModeAskedForOrTheUmasksOne) {
 
 TEST_F(TempFilesTest, TakenTemporaryNameIsPassedOver) {
   Common_Test::Scratch_Directory dir;
+  VDX_SKIP_WITHOUT_SCRATCH(dir);
   const std::string taken = dir / (".t." + std::to_string(::getpid()) + ".tmp");
   std::ofstream(taken) << "someone else's\n";
   EXPECT_EQ(Replace_Failure::NONE, Temp_Files::Replace_File(dir / "f", ".t.", "text\n"));
@@ -188,6 +191,7 @@ TEST_F(TempFilesTest, TakenTemporaryNameIsPassedOver) {
 
 TEST_F(TempFilesTest, FailedReplacementLeavesNoTemporaryFile) {
   Common_Test::Scratch_Directory dir;
+  VDX_SKIP_WITHOUT_SCRATCH(dir);
   std::filesystem::create_directories(dir / "d/inner");
   struct Case {
     std::string target;

@@ -14,7 +14,10 @@ namespace PT = Prj::Tree;
 
 class BldExpressions : public testing::Test {
  protected:
-  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
+    Makegen_Test_Support::Start_Up_Generator();
+  }
 
   std::string Translate(std::string_view items, std::string_view context = "") {
     return Makegen_Test_Support::Translate(dir, items, context);

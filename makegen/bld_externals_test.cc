@@ -13,7 +13,10 @@ namespace PT = Prj::Tree;
 
 class BldExternals : public testing::Test {
  protected:
-  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
+    Makegen_Test_Support::Start_Up_Generator();
+  }
 
   // Loads the project file Name (written from Text) and gives the make text
   // of its declarations.

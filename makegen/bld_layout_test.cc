@@ -157,7 +157,10 @@ TEST_F(BldDirectoryCheck, DirectoryMakeReadsAsItIsPasses) {
 // The lines that include an imported project's Makefile.
 class BldIncludeBlock : public testing::Test {
  protected:
-  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
+    Makegen_Test_Support::Start_Up_Generator();
+  }
 
   // A project Lib whose directory is Directory.
   static PT::Node_Ref Project_At(const std::string& directory) {
@@ -192,6 +195,8 @@ TEST_F(BldIncludeBlock, NoClauseWritesNothing) {
 // The sections after a project's declarations, for one project Demo.
 class BldLayout : public testing::Test {
  protected:
+  void SetUp() override { VDX_SKIP_WITHOUT_SCRATCH(dir); }
+
   // The Makefile of a project Demo whose declarations are Items.
   std::string Makefile_Of(std::string_view items) {
     Makegen_Test_Support::Start_Up_Generator();
@@ -201,7 +206,8 @@ class BldLayout : public testing::Test {
     PT::Node_Ref project = Makegen_Test_Support::Load_Project(dir / "demo.vdx");
     EXPECT_NE(PT::Empty_Node, project) << items;
     if (project == PT::Empty_Node) return "<not parsed>";
-    Bld::Start_Walk(project);
+    // The walk stops the program on a directory or file it cannot use.
+    Common_Test::In_Child([&] { Bld::Start_Walk(project); });
     return File_Text(dir / "Makefile.demo");
   }
 

@@ -19,6 +19,7 @@ namespace PT = Prj::Tree;
 class BldMake : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
     Makegen_Test_Support::Start_Up_Generator();
     if (std::system("make --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
   }

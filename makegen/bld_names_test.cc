@@ -15,7 +15,10 @@ namespace PT = Prj::Tree;
 
 class BldNames : public testing::Test {
  protected:
-  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
+    Makegen_Test_Support::Start_Up_Generator();
+  }
 
   // The text one call of a writer appends to an empty line.
   std::string Written(const std::function<void()>& write) {

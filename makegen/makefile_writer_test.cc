@@ -16,7 +16,10 @@ namespace MW = Makefile_Writer;
 
 class MakefileWriter : public testing::Test {
  protected:
-  void SetUp() override { Makegen_Test_Support::Start_Up_Generator(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(dir);
+    Makegen_Test_Support::Start_Up_Generator();
+  }
   void TearDown() override { MW::Remove_Created_Makefiles(); }
 
   void Line(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -78,7 +80,14 @@ std::string Make_Text_Of(const Scratch_Directory& dir, Writer write) {
 
 // Loads the project file as the generator's entry does, the names the walk
 // compares against entered after it; the root project, or 0 after errors.
-inline Prj::Tree::Node_Ref Load_Project(const std::string& path) { return Bld::Load_Root_Project(path); }
+// A file that cannot be read would stop the program: that is a failure here.
+inline Prj::Tree::Node_Ref Load_Project(const std::string& path) {
+  if (::access(path.c_str(), R_OK) != 0) {
+    ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
+    return Prj::Tree::Empty_Node;
+  }
+  return Bld::Load_Root_Project(path);
+}
 
 // What a project's Makefile holds between its defaults and its search
 // directories: the external values, then the translated items.

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +48,7 @@ struct Message_Case {
 class Parser_Test : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(scratch_);
     char cwd[4096];
     ASSERT_NE(nullptr, ::getcwd(cwd, sizeof cwd));
     saved_cwd_ = cwd;
@@ -61,7 +64,9 @@ class Parser_Test : public testing::Test {
 
   void TearDown() override {
     Console::Remove_Line_Hook();
-    if (::chdir(saved_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << saved_cwd_;
+    if (!saved_cwd_.empty() && ::chdir(saved_cwd_.c_str()) != 0) {
+      ADD_FAILURE() << "cannot return to " << saved_cwd_;
+    }
     ::unsetenv("ADA_PROJECT_PATH");
   }
 
@@ -85,10 +90,16 @@ class Parser_Test : public testing::Test {
   }
 
   // Loads the tree of the file `name` of the test's directory, listing every
-  // message; gives the root (0 when none).
+  // message; gives the root (0 when none). A main project file that cannot
+  // be read would stop the program: that is a failure here instead.
   Prj::Tree::Node_Ref Load(std::string_view name, bool always_list = true) {
     Common_Test::Captured_Lines().clear();
-    return Prj::Part::Load_Project_Tree(dir_ + "/" + std::string(name), always_list, nullptr, false);
+    const std::string path = dir_ + "/" + std::string(name);
+    if (::access(path.c_str(), R_OK) != 0) {
+      ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
+      return Prj::Tree::Empty_Node;
+    }
+    return Prj::Part::Load_Project_Tree(path, always_list, nullptr, false);
   }
 
   // Loads each case as p.vdx in a freshly started program, beside the other

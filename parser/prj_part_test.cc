@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -317,22 +319,30 @@ TEST_F(PrjPart, ProjectPathLookups) {
 }
 
 TEST_F(PrjPart, LongImportChainsAndCycles) {
-  // p0 imports p1 imports ... p999.
-  for (int i = 0; i < 1000; ++i) {
-    const std::string name = "p" + std::to_string(i);
-    const std::string with = i < 999 ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
-    Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
-  }
-  EXPECT_NE(Empty_Node, Load("p0.vdx"));
-  EXPECT_EQ(Lines{}, Printed());
+  // Read in a child whose stack may grow as far as the hard limit allows,
+  // so that a small stack (the nesting's own error) does not judge the chain.
+  Common_Test::In_Child([&] {
+    rlimit limit{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_STACK, &limit));
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_STACK, &limit)) << std::strerror(errno);
+    // p0 imports p1 imports ... p999.
+    for (int i = 0; i < 1000; ++i) {
+      const std::string name = "p" + std::to_string(i);
+      const std::string with = i < 999 ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
+      Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
+    }
+    EXPECT_NE(Empty_Node, Load("p0.vdx"));
+    EXPECT_EQ(Lines{}, Printed());
 
-  // The last one closes a cycle through all of them.
-  Start_Afresh();
-  Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
-  EXPECT_EQ(Empty_Node, Load("p0.vdx"));
-  ASSERT_EQ(502u, Printed().size());
-  EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
-  EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+    // The last one closes a cycle through all of them.
+    Start_Afresh();
+    Write("p499.vdx", "with \"p0\";\nproject p499 is\nend p499;\n");
+    EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+    ASSERT_EQ(502u, Printed().size());
+    EXPECT_EQ("p499.vdx:2:14: circular dependency detected", Printed()[0]);
+    EXPECT_EQ(With_Dir("p499.vdx:2:14:   \"@/p0.vdx\""), Printed().back());
+  });
 }
 
 TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
@@ -352,21 +362,18 @@ TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
     const std::string with = i + 1 < count ? "with \"p" + std::to_string(i + 1) + "\";\n" : "";
     Write(name + ".vdx", with + "project " + name + " is\nend " + name + ";\n");
   }
-  EXPECT_EXIT(
-      {
-        limit.rlim_cur = limit.rlim_max;
-        if (::setrlimit(RLIMIT_STACK, &limit) != 0) std::_Exit(2);
-        EXPECT_EQ(Empty_Node, Load("p0.vdx"));
-        const std::string last = std::to_string(count - 2);
-        EXPECT_EQ(Lines{"p" + last + ".vdx:2:" + std::to_string(11 + last.size()) +
-                        ": project files nested too deeply"},
-                  Printed());
-        EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
-        EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
-        EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
-        std::_Exit(HasFailure() ? 1 : 0);
-      },
-      testing::ExitedWithCode(0), "");
+  Common_Test::In_Child([&] {
+    limit.rlim_cur = limit.rlim_max;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_STACK, &limit)) << std::strerror(errno);
+    EXPECT_EQ(Empty_Node, Load("p0.vdx"));
+    const std::string last = std::to_string(count - 2);
+    EXPECT_EQ(Lines{"p" + last + ".vdx:2:" + std::to_string(11 + last.size()) +
+                    ": project files nested too deeply"},
+              Printed());
+    EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
+    EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
+    EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -446,14 +453,16 @@ TEST_F(PrjPart, EachClauseRecordsHowItsFileWasFound) {
   // Read lexically, app/link/../lib is app/lib; the system reaches lib.
   ASSERT_EQ(0, ::symlink((Dir() + "/lib").c_str(), (Dir() + "/app/link").c_str()));
   Write("lib/lib2.vdx", "project Lib2 is\nend Lib2;\n");
-  Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\", \"" + Dir() +
-                            "/abs/near\", \"side\", \"link/../lib/lib2\";\n"
+  // The absolute clause has a line of its own, so that the line stays
+  // within the limit for any directory of the tests up to 230 bytes.
+  Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\",\n\"" + Dir() +
+                            "/abs/near\",\n\"side\", \"link/../lib/lib2\";\n"
                             "project Main extends \"y\" is\nend Main;\n");
   ::setenv("ADA_PROJECT_PATH", (Dir() + "/repo").c_str(), 1);
   Prj::Part::Start_Up();
   const Node_Ref main = Load("app/main.vdx");
-  ASSERT_NE(Empty_Node, main);
-  EXPECT_TRUE(Printed().empty());
+  ASSERT_NE(Empty_Node, main) << testing::PrintToString(Printed());
+  EXPECT_EQ(Lines{}, Printed());
 
   std::vector<Clause_Finding> findings;
   for (Node_Ref with = Prj::Tree::Project_First_Import(main); with != Empty_Node;
@@ -532,40 +541,28 @@ void Keep_Dumpable() {
 #endif
 }
 
-// Reads files as an unprivileged user for as long as it lives, so that a
-// file without read permission cannot be read even when the tests run as
-// root.
-class Unprivileged {
- public:
-  Unprivileged() : root_(::geteuid() == 0) {
-    if (root_ && ::seteuid(65534) != 0) ADD_FAILURE() << "cannot drop privileges";
-    Keep_Dumpable();
+// Gives up root for good, so that a file without read permission cannot be
+// read even when the tests run as root; only in a child process (as root,
+// setuid sets the real, effective and saved user ids alike).
+void Drop_Privileges() {
+  if (::geteuid() == 0 && ::setuid(65534) != 0) {
+    ADD_FAILURE() << "cannot change to user 65534: " << std::strerror(errno);
   }
-  ~Unprivileged() {
-    if (root_ && ::seteuid(0) != 0) ADD_FAILURE() << "cannot regain privileges";
-    Keep_Dumpable();
-  }
-  Unprivileged(const Unprivileged&) = delete;
-  Unprivileged& operator=(const Unprivileged&) = delete;
-
- private:
-  bool root_;
-};
+  Keep_Dumpable();
+}
 
 TEST_F(PrjPart, UnreadableImportIsReportedAtItsClause) {
   Write("p.vdx", "with \"secret\";\nproject P extends \"secret\" is\nend P;\n");
   const std::string secret = Write("secret.vdx", "project Secret is\nend Secret;\n");
   ASSERT_EQ(0, ::chmod(Dir().c_str(), 0755));
   ASSERT_EQ(0, ::chmod(secret.c_str(), 0));
-  Node_Ref root;
-  {
-    const Unprivileged unprivileged;
-    root = Load("p.vdx");
-  }
-  EXPECT_EQ(Empty_Node, root);
-  EXPECT_EQ((Lines{With_Dir("p.vdx:1:06: project file \"@/secret.vdx\" cannot be read"),
-                   With_Dir("p.vdx:2:19: project file \"@/secret.vdx\" cannot be read")}),
-            Printed());
+  Common_Test::In_Child([&] {
+    Drop_Privileges();
+    EXPECT_EQ(Empty_Node, Load("p.vdx"));
+    EXPECT_EQ((Lines{With_Dir("p.vdx:1:06: project file \"@/secret.vdx\" cannot be read"),
+                     With_Dir("p.vdx:2:19: project file \"@/secret.vdx\" cannot be read")}),
+              Printed());
+  });
 }
 
 TEST_F(PrjPart, UnreadableMainProjectStopsTheProgram) {
@@ -576,13 +573,10 @@ TEST_F(PrjPart, UnreadableMainProjectStopsTheProgram) {
       {
         Osint::Set_Command_Argument("vdx2make");
         Console::Remove_Line_Hook();
-        // This process ends here: it can give up root for good (as root,
-        // setuid sets the real, effective and saved user ids alike).
-        if (::geteuid() == 0 && ::setuid(65534) != 0) std::abort();
-        Keep_Dumpable();
-        Load("p.vdx");
+        Drop_Privileges();
+        Prj::Part::Load_Project_Tree(main, false, nullptr, false);
       },
-      testing::ExitedWithCode(4), "vdx2make: project file \"" + Dir() + "/p.vdx\" cannot be read\n");
+      testing::ExitedWithCode(4), "vdx2make: project file \"" + main + "\" cannot be read\n");
 }
 
 TEST_F(PrjPart, ExceptionsAreReportedAndGiveNoTree) {

@@ -121,6 +121,7 @@ using Common_Test::Console_Output_Of;
 class Env_Test : public testing::Test {
  protected:
   void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Scratch);
     Project_Test_Support::Start_Up_And_Initialize();
     Temp_Files::Temporary_Directory = Temp_Dir;
   }

@@ -73,6 +73,7 @@ TEST_F(Prj, AddingALanguageAgainReplacesItsSuffixes) {
 }
 
 TEST_F(Prj, ProjectExtendsAndExternalBecomeReservedWords) {
+  VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
   Project_Test_Support::Start_Scanning("project extends external\n");
   Project_Scanner::Next_Token();
   EXPECT_EQ(Token_Kind::TOK_IDENTIFIER, Tokens::Current_Token);
@@ -87,6 +88,7 @@ TEST_F(Prj, ProjectExtendsAndExternalBecomeReservedWords) {
 }
 
 TEST_F(Prj, ExpectTokenReportsTheTextAtTheCurrentTokenAndLeavesIt) {
+  VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
   Initialize_Project_Data();
   Project_Test_Support::Start_Scanning("  name is\n");
   Project_Scanner::Next_Token();

@@ -19,7 +19,10 @@ using Tokens::Token_Kind;
 
 class PrjTreeComments : public testing::Test {
  protected:
-  void SetUp() override { Project_Test_Support::Start_Up_And_Initialize(); }
+  void SetUp() override {
+    VDX_SKIP_WITHOUT_SCRATCH(Host_Test_Support::Temp_Scratch());
+    Project_Test_Support::Start_Up_And_Initialize();
+  }
 
   // Starts scanning `text` with comment and line-end tokens on.
   static void Keep_Comments_Of(std::string_view text) {

@@ -220,6 +220,7 @@ TEST_F(VdxcmdTest, TimeStampsAreReadAsFinelyAsTheStatusRecordHoldsThem) {
               Same_Time({modification.tv_sec, 0}, seconds[1]));
   // This host's own record, from a file given both times.
   const Common_Test::Scratch_Directory scratch;
+  VDX_SKIP_WITHOUT_SCRATCH(scratch);
   const std::string path = scratch / "f";
   std::ofstream(path) << "f";
   const timespec times[2] = {access, modification};
@@ -263,6 +264,7 @@ std::vector<std::string> Directory_Entries(const std::string& directory) {
 // left beside it, and one line names the file and the cause.
 TEST_F(VdxcmdDeathTest, FailedWriteKeepsTheOldFile) {
   const Common_Test::Scratch_Directory scratch;
+  VDX_SKIP_WITHOUT_SCRATCH(scratch);
   const std::string& directory = scratch.Path;
   const std::string path = scratch / "big.d";
   std::string old_text;
