@@ -24,15 +24,56 @@ function(vdx_library name)
 endfunction()
 
 # The link checks below count a flag as refused when the program does not
-# link with it, or when clang's warning says that it ignores that very flag
-# ("argument unused during compilation: '<flag>'", as it does -static-pie
-# for macOS or FreeBSD). A warning that names another flag says nothing of
-# the one checked: clang warns at every link of an assembler option in
-# CMAKE_CXX_FLAGS, such as -Wa,--noexecstack.
+# link with it, when it links but does not run and exit 0, or when a line of
+# the link's output holds the word "warning" (in any case) and names that
+# flag as a word of its own: as given or, for -Wl,<x>, as the linker spells
+# it (<x>, commas as blanks). So clang's "warning: argument unused during
+# compilation: '<flag>'" (-static-pie for macOS or FreeBSD) refuses it, and
+# so does a linker's warning that it ignores or does not know <x>. A warning
+# that names another flag says nothing of the one checked: clang warns at
+# every link of an assembler option in CMAKE_CXX_FLAGS, such as
+# -Wa,--noexecstack. Each refusal is written to CMakeError.log with its
+# reason above the transcript.
+
+# _vdx_link_warning(<variable> <flag> <output>): sets <variable> to the first
+# line of <output> that holds the word "warning" and names <flag>, else "".
+# "warning" must stand alone, so that -Wl,--fatal-warnings on a command line
+# is no warning.
+function(_vdx_link_warning variable flag output)
+  set(${variable} "" PARENT_SCOPE)
+  set(names "${flag}")
+  if(flag MATCHES "^-Wl,(.+)")
+    string(REPLACE "," " " linker_spelling "${CMAKE_MATCH_1}")
+    list(APPEND names "${linker_spelling}")
+  endif()
+  set(patterns)
+  foreach(name IN LISTS names)
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" name "${name}")
+    list(APPEND patterns "[^A-Za-z0-9_-]${name}[^A-Za-z0-9_+=,-]")
+  endforeach()
+  set(rest "${output}\n")
+  string(FIND "${rest}" "\n" end)
+  while(end GREATER_EQUAL 0)
+    string(SUBSTRING "${rest}" 0 ${end} line)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" ${end} -1 rest)
+    string(TOLOWER " ${line} " lower)
+    if(lower MATCHES "[^a-z0-9_-]warning[^a-z0-9_-]")
+      foreach(pattern IN LISTS patterns)
+        if(" ${line} " MATCHES "${pattern}")
+          set(${variable} "${line}" PARENT_SCOPE)
+          return()
+        endif()
+      endforeach()
+    endif()
+    string(FIND "${rest}" "\n" end)
+  endwhile()
+endfunction()
 
 # _vdx_check_link(<variable> <flag> <run> <source>): caches 1 in <variable>
 # when the program <source> links with <flag> and, if <run> is true, runs
-# and exits 0; else an empty value. A value already set is kept; the names
+# and exits 0; else an empty value. A value already set is kept, so that
+# -D<variable>= when configuring leaves the flag out unchecked. The names
 # differ from those of the earlier checks, which counted any clang warning
 # as a refusal, so that a build directory they configured checks again.
 function(_vdx_check_link variable flag run source)
@@ -44,25 +85,49 @@ function(_vdx_check_link variable flag run source)
   set(file ${files_dir}/CMakeTmp/vdx_link_check.cc)
   file(WRITE ${file} "${source}\n")
   if(run)
-    try_run(${variable}_EXITCODE ${variable}_COMPILED ${CMAKE_BINARY_DIR}
-            ${file} LINK_OPTIONS ${flag} COMPILE_OUTPUT_VARIABLE output)
+    try_run(${variable}_EXITCODE ${variable}_COMPILED ${CMAKE_BINARY_DIR} ${file}
+            LINK_OPTIONS ${flag} COMPILE_OUTPUT_VARIABLE output RUN_OUTPUT_VARIABLE run_output)
     set(exit_code "${${variable}_EXITCODE}")
   else()
     try_compile(${variable}_COMPILED ${CMAKE_BINARY_DIR} ${file}
                 LINK_OPTIONS ${flag} OUTPUT_VARIABLE output)
     set(exit_code 0)
   endif()
-  set(warning "argument unused during compilation: '${flag}'")
-  string(FIND "${output}" "${warning}" ignored)
-  if(${variable}_COMPILED AND exit_code STREQUAL "0" AND ignored EQUAL -1)
+  _vdx_link_refusal(refusal ${flag} "${${variable}_COMPILED}" "${exit_code}" "${output}"
+                    "${run_output}")
+  if(refusal STREQUAL "")
     message(CHECK_PASS "Success")
     set(${variable} 1 CACHE INTERNAL "Test ${variable}")
   else()
     message(CHECK_FAIL "Failed")
     set(${variable} "" CACHE INTERNAL "Test ${variable}")
     file(APPEND ${files_dir}/CMakeError.log
-         "Linking with ${flag} was refused:\n${output}\n")
+         "Linking with ${flag} was refused: ${refusal}\n${output}\n")
   endif()
+endfunction()
+
+# _vdx_link_refusal(<variable> <flag> <linked> <exit code> <output> <run output>):
+# sets <variable> to the reason the check refuses <flag>, or "" when it
+# takes it. try_run gives a status that is no number when the program did
+# not run to its end (FAILED_TO_RUN), and the program's output says why.
+function(_vdx_link_refusal variable flag linked exit_code output run_output)
+  _vdx_link_warning(warning ${flag} "${output}")
+  if(NOT linked)
+    set(refusal "the link failed")
+  elseif(NOT exit_code MATCHES "^[0-9]+$")
+    string(STRIP "${run_output}" run_output)
+    set(refusal "it linked, but the program did not run: ${exit_code}")
+    if(NOT run_output STREQUAL "")
+      string(APPEND refusal " (${run_output})")
+    endif()
+  elseif(NOT exit_code EQUAL 0)
+    set(refusal "it linked, but the program exited with status ${exit_code}")
+  elseif(NOT warning STREQUAL "")
+    set(refusal "a warning names it: ${warning}")
+  else()
+    set(refusal "")
+  endif()
+  set(${variable} "${refusal}" PARENT_SCOPE)
 endfunction()
 
 # vdx_link_options_if_taken(<target> <flag>...): each link flag that the

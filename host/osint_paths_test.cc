@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,7 +46,7 @@ TEST_F(OsintPaths, RegularFilesOnly) {
   const std::string file = Host_Test_Support::Write_Temp_File("regular/file.txt", "x");
   const std::string link = Host_Test_Support::Temp_Directory() + "/regular/link.txt";
   ::unlink(link.c_str());
-  ASSERT_EQ(0, ::symlink("file.txt", link.c_str()));
+  ASSERT_EQ(0, ::symlink("file.txt", link.c_str())) << std::strerror(errno);
   EXPECT_TRUE(Osint::Is_Regular_File(file));
   EXPECT_TRUE(Osint::Is_Regular_File(link));
   EXPECT_FALSE(Osint::Is_Regular_File(Host_Test_Support::Temp_Directory() + "/regular"));
@@ -87,8 +89,8 @@ TEST_F(OsintPaths, PhysicalPathResolvesTheDirectoryOnly) {
   Host_Test_Support::Write_Temp_File("physical/real/app/app.vdx", "");
   Host_Test_Support::Write_Temp_File("physical/real/lib/lib.vdx", "");
   ::mkdir((top + "/w").c_str(), 0777);
-  ::symlink("../real/app", (top + "/w/app").c_str());
-  ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str());
+  ASSERT_EQ(0, ::symlink("../real/app", (top + "/w/app").c_str())) << std::strerror(errno);
+  ASSERT_EQ(0, ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str())) << std::strerror(errno);
   const std::string real = Real(top + "/real");
   ASSERT_FALSE(real.empty());
   EXPECT_EQ(real + "/lib/lib.vdx", Osint::Physical_Regular_File(top + "/w/app/../lib/lib.vdx"));
@@ -113,10 +115,12 @@ TEST_F(OsintPaths, PhysicalRegularFileFollowsTheSystemsWalk) {
   Host_Test_Support::Write_Temp_File("walk/real/app/app.vdx", "");
   Host_Test_Support::Write_Temp_File("walk/real/lib/lib.vdx", "");
   ::mkdir((top + "/w").c_str(), 0777);
-  ::symlink("../real/app", (top + "/w/app").c_str());
-  ::symlink((top + "/w/app").c_str(), (top + "/w/chain").c_str());
-  ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str());
-  ::symlink("gone.vdx", (top + "/real/lib/dangling.vdx").c_str());
+  ASSERT_EQ(0, ::symlink("../real/app", (top + "/w/app").c_str())) << std::strerror(errno);
+  ASSERT_EQ(0, ::symlink((top + "/w/app").c_str(), (top + "/w/chain").c_str()))
+      << std::strerror(errno);
+  ASSERT_EQ(0, ::symlink("lib.vdx", (top + "/real/lib/alias.vdx").c_str())) << std::strerror(errno);
+  ASSERT_EQ(0, ::symlink("gone.vdx", (top + "/real/lib/dangling.vdx").c_str()))
+      << std::strerror(errno);
   const std::string real = Real(top + "/real");
   ASSERT_FALSE(real.empty());
   const struct {
@@ -169,8 +173,8 @@ void Read_Deleted_Directory(const Common_Test::Scratch_Directory& scratch,
 }
 
 [[noreturn]] void Stop_With_Status_1(std::string_view message) {
-  ::write(2, message.data(), message.size());
-  std::_Exit(1);
+  const bool written = ::write(2, message.data(), message.size()) == ssize_t(message.size());
+  std::_Exit(written ? 1 : 2);
 }
 
 TEST_F(OsintPaths, CurrentDirectoryThatCannotBeReadIsFatal) {

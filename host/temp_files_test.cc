@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -60,7 +61,8 @@ class TempFilesTest : public testing::Test {
 
 TEST_F(TempFilesTest, OnlyAnAbsoluteTmpdirIsKeptNormalized) {
   const std::string link = Host_Test_Support::Temp_Directory() + "/tmp_link";
-  ::symlink(Host_Test_Support::Temp_Directory().c_str(), link.c_str());
+  ASSERT_EQ(0, ::symlink(Host_Test_Support::Temp_Directory().c_str(), link.c_str()))
+      << std::strerror(errno);
   struct Case {
     const char* tmpdir;
     std::string kept;
