@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -59,20 +61,22 @@ inline void Set_Up_Preset_Names() {
 namespace Internal {
 
 // Why a directory whose real path holds c cannot hold the tests' files: the
-// programs refuse such directories in file names; "" for any other c.
+// programs refuse such directories in file names (as the Makefile writer's
+// check of project directories does); "" for any other c. The case runner,
+// tests/run_case.py, applies the same rule with the same words.
 inline std::string Refused_Character(unsigned char c) {
+  if (c < 0x20 || c == 0x7f) return "a control character (code " + std::to_string(c) + ")";
   if (c == ' ') return "a blank";
-  if (c < 0x20 || c == 0x7f) return "a control character";
   if (c == '\\') return "a backslash";
   if (c == '[' || c == '?' || c == '*') return std::string("a \"") + char(c) + "\"";
   return "";
 }
 
-// As root, the directory of the first step of real that others cannot
+// As root, the first directory on real (from "/" down) that others cannot
 // search, since some tests drop to an unprivileged user; "" when none.
 inline std::string Unsearchable_Step(const std::string& real) {
   if (::geteuid() != 0) return "";
-  for (size_t end = real.find('/', 1);; end = real.find('/', end + 1)) {
+  for (size_t end = 1;; end = real.find('/', end + 1)) {
     const std::string step = end == std::string::npos ? real : real.substr(0, end);
     struct stat status {};
     if (::stat(step.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return step;
@@ -80,27 +84,29 @@ inline std::string Unsearchable_Step(const std::string& real) {
   }
 }
 
-// Why dir cannot hold the tests' scratch directories; "" when it serves.
-inline std::string Why_Not_Serving(const std::string& dir) {
+// The real path of dir when it can hold the tests' scratch directories;
+// else why not.
+struct Serving {
+  std::string Real;
+  std::string Why_Not;  // "" when it serves
+};
+
+inline Serving Check_Serving(const std::string& dir) {
   std::error_code error;
   const std::string real = std::filesystem::canonical(dir, error).string();
-  if (error || !std::filesystem::is_directory(real, error)) return "it is not a directory";
+  if (error || !std::filesystem::is_directory(real, error)) return {"", "it is not a directory"};
   for (unsigned char c : real) {
-    if (const std::string refused = Refused_Character(c); !refused.empty()) return "it holds " + refused;
+    if (const std::string refused = Refused_Character(c); !refused.empty()) return {"", "it holds " + refused};
   }
   if (const std::string step = Unsearchable_Step(real); !step.empty()) {
-    return "\"" + step + "\" is not searchable by others, and some tests run as another user";
+    return {"", "others cannot search \"" + step + "\""};
   }
   std::string probe = real + "/vdx-probe-XXXXXX";
-  if (::mkdtemp(probe.data()) == nullptr) return "no directory can be made in it";
+  if (::mkdtemp(probe.data()) == nullptr) {
+    return {"", std::string("no directory can be made in it: ") + std::strerror(errno)};
+  }
   ::rmdir(probe.c_str());
-  return "";
-}
-
-// The real path of a directory that served.
-inline std::string Real_Path(const std::string& dir) {
-  std::error_code ignored;
-  return std::filesystem::canonical(dir, ignored).string();
+  return {real, ""};
 }
 
 }  // namespace Internal
@@ -112,27 +118,27 @@ struct Scratch_Root_Choice {
   std::string Reason;  // why no directory serves; "" when Path does
 };
 
-// TMPDIR (or the default) when it serves, else /tmp when that serves,
-// chosen once per test binary and said once on standard error when TMPDIR
-// is passed over. The chosen directory becomes TMPDIR, so that what the
-// programs make there goes to the same place.
+// TMPDIR (/tmp when unset or empty) when it serves, else /tmp when that
+// serves, chosen once per test binary and said once on standard error when
+// TMPDIR is passed over. The chosen directory's real path becomes TMPDIR,
+// so that what the programs make there goes to the same place, also after
+// a test changes its directory.
 inline Scratch_Root_Choice Choose_Scratch_Root() {
-  std::error_code error;
-  const std::string found = std::filesystem::temp_directory_path(error).string();
   const char* variable = std::getenv("TMPDIR");
-  const std::string given = error ? std::string(variable != nullptr ? variable : "") : found;
-  const std::string why = Internal::Why_Not_Serving(given);
-  if (why.empty()) return {Internal::Real_Path(given), ""};
-  const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + why + ")";
-  const std::string why_tmp = Internal::Why_Not_Serving("/tmp");
-  if (!why_tmp.empty()) {
-    const std::string reason = passed_over + ", nor does /tmp (" + why_tmp + ")";
-    std::fprintf(stderr, "note: %s\n", reason.c_str());
-    return {"", reason};
+  const std::string given = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+  Internal::Serving chosen = Internal::Check_Serving(given);
+  if (!chosen.Why_Not.empty()) {
+    const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + chosen.Why_Not + ")";
+    chosen = Internal::Check_Serving("/tmp");
+    if (!chosen.Why_Not.empty()) {
+      const std::string reason = passed_over + ", nor does /tmp (" + chosen.Why_Not + ")";
+      std::fprintf(stderr, "note: %s\n", reason.c_str());
+      return {"", reason};
+    }
+    std::fprintf(stderr, "note: %s; they use /tmp\n", passed_over.c_str());
   }
-  std::fprintf(stderr, "note: %s; they use /tmp\n", passed_over.c_str());
-  ::setenv("TMPDIR", "/tmp", 1);
-  return {Internal::Real_Path("/tmp"), ""};
+  ::setenv("TMPDIR", chosen.Real.c_str(), 1);
+  return {chosen.Real, ""};
 }
 
 inline const Scratch_Root_Choice& Scratch_Root() {
@@ -199,6 +205,15 @@ struct Scratch_Directory {
 #define VDX_SKIP_WITHOUT_SCRATCH(scratch) \
   if (!(scratch).Usable()) GTEST_SKIP() << (scratch).Reason
 
+// Whether the file at path can be read; a failure of the test, saying why,
+// when not. Loading a main project file that cannot be read stops the
+// program, which a test checks before it loads one.
+inline bool Readable_Or_Failure(const std::string& path) {
+  if (::access(path.c_str(), R_OK) == 0) return true;
+  ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
+  return false;
+}
+
 // --- Running in a child process ---------------------------------------------
 
 namespace Internal {
@@ -218,6 +233,7 @@ class Child_Reporter : public testing::ScopedFakeTestPartResultReporter {
                                result.message();
     for (size_t done = 0; done < record.size();) {
       const ssize_t written = ::write(pipe_, record.data() + done, record.size() - done);
+      if (written < 0 && errno == EINTR) continue;
       if (written <= 0) return;
       done += size_t(written);
     }
@@ -264,10 +280,14 @@ inline size_t Read_Count(const std::string& text, size_t& at) {
 // Reports each failure the child sent as a failure of this test, at its place.
 inline void Report_Sent_Failures(const std::string& sent) {
   for (size_t at = 0; at < sent.size();) {
+    // Each count is read before the text it measures: the order of a
+    // call's arguments is unspecified.
     const int line = int(Read_Count(sent, at));
-    const std::string file = sent.substr(at, Read_Count(sent, at));
+    const size_t file_size = Read_Count(sent, at);
+    const std::string file = sent.substr(at, file_size);
     at += file.size();
-    const std::string message = sent.substr(at, Read_Count(sent, at));
+    const size_t message_size = Read_Count(sent, at);
+    const std::string message = sent.substr(at, message_size);
     at += message.size();
     ADD_FAILURE_AT(file.empty() ? "unknown file" : file.c_str(), line) << message;
   }
@@ -307,6 +327,9 @@ void In_Child(Body body) {
     ::close(sent[1]);
     return;
   }
+  // What the child runs keeps none of the pipes but its standard error, so
+  // that no descendant holds them open after the child ends.
+  for (int end : {sent[0], sent[1], written[0], written[1]}) ::fcntl(end, F_SETFD, FD_CLOEXEC);
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -314,9 +337,18 @@ void In_Child(Body body) {
     ::close(written[0]);
     ::dup2(written[1], STDERR_FILENO);
     {
+      // Stays empty: the reporter sends each failure instead of keeping it.
       testing::TestPartResultArray kept;
       Internal::Child_Reporter reporter(sent[1], &kept);
-      body();
+      // An exception must not reach GoogleTest in the child, which would go
+      // on with the binary's other tests there.
+      try {
+        body();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "the body threw an exception: " << e.what();
+      } catch (...) {
+        ADD_FAILURE() << "the body threw an exception";
+      }
     }
     std::fflush(nullptr);
     ::_exit(0);
@@ -331,8 +363,10 @@ void In_Child(Body body) {
   }
   const auto [failures, text] = Internal::Read_Both(sent[0], written[0]);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
+  if (waited < 0) ADD_FAILURE() << "cannot wait for the child process: " << std::strerror(errno);
   Internal::Report_Sent_Failures(failures);
   Internal::Check_Child_Status(status, text);
 }

@@ -82,10 +82,7 @@ std::string Make_Text_Of(const Scratch_Directory& dir, Writer write) {
 // compares against entered after it; the root project, or 0 after errors.
 // A file that cannot be read would stop the program: that is a failure here.
 inline Prj::Tree::Node_Ref Load_Project(const std::string& path) {
-  if (::access(path.c_str(), R_OK) != 0) {
-    ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
-    return Prj::Tree::Empty_Node;
-  }
+  if (!Common_Test::Readable_Or_Failure(path)) return Prj::Tree::Empty_Node;
   return Bld::Load_Root_Project(path);
 }
 

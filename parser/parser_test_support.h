@@ -95,10 +95,7 @@ class Parser_Test : public testing::Test {
   Prj::Tree::Node_Ref Load(std::string_view name, bool always_list = true) {
     Common_Test::Captured_Lines().clear();
     const std::string path = dir_ + "/" + std::string(name);
-    if (::access(path.c_str(), R_OK) != 0) {
-      ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
-      return Prj::Tree::Empty_Node;
-    }
+    if (!Common_Test::Readable_Or_Failure(path)) return Prj::Tree::Empty_Node;
     return Prj::Part::Load_Project_Tree(path, always_list, nullptr, false);
   }
 

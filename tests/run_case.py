@@ -17,7 +17,9 @@ SKIPPED = 77
 TIME_LIMIT = 120
 # The characters, besides the control characters, that the programs refuse
 # in a project's directory (make cannot read them in a file name), so a
-# temporary directory holding one cannot serve the cases.
+# temporary directory holding one cannot serve the cases. The unit tests'
+# scratch directories (common/common_test_support.h) follow the same rule,
+# in the same words.
 REFUSED_CHARACTERS = {" ": "a blank", "\\": "a backslash",
                       "[": 'a "["', "?": 'a "?"', "*": 'a "*"'}
 
@@ -51,7 +53,11 @@ def unsearchable_by_others(path):
     prefix = "/"
     for part in [""] + path.strip("/").split("/"):
         prefix = os.path.join(prefix, part)
-        if not os.stat(prefix).st_mode & stat.S_IXOTH:
+        try:
+            searchable = os.stat(prefix).st_mode & stat.S_IXOTH
+        except OSError:
+            searchable = False
+        if not searchable:
             return prefix
     return None
 
@@ -85,7 +91,7 @@ def temporary_directory():
     why_not_tmp = why_unfit("/tmp")
     if why_not_tmp is None:
         sys.stdout.write(f"note: TMPDIR \"{given}\" does not serve the tests ({why}); they use /tmp\n")
-        return "/tmp"
+        return os.path.realpath("/tmp")
     sys.stdout.write(f"skipped: TMPDIR \"{given}\" does not serve the tests ({why}), "
                      f"nor does /tmp ({why_not_tmp})\n")
     return None
@@ -110,17 +116,28 @@ def remove_scratch(path):
 def run_shell(command, cwd, env):
     """Runs command by sh in a session of its own, so that nothing it runs can
     signal the runner or ctest: (status, stdout, stderr), with status None
-    when the time limit killed the command's whole process group."""
+    when the time limit killed the command's whole process group. What the
+    command left running in its group is killed when it ends, so that
+    nothing writes in the case's directory while it is removed."""
     with subprocess.Popen(["sh", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           start_new_session=True) as process:
         try:
             out, err = process.communicate(timeout=TIME_LIMIT)
+            status = process.returncode
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
+            kill_group(process.pid)
             out, err = process.communicate()
-            return None, out, err
-    return process.returncode, out, err
+            status = None
+    kill_group(process.pid)
+    return status, out, err
+
+
+def kill_group(group):
+    try:
+        os.killpg(group, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 def status_text(status):
