@@ -453,10 +453,12 @@ TEST_F(PrjPart, EachClauseRecordsHowItsFileWasFound) {
   // Read lexically, app/link/../lib is app/lib; the system reaches lib.
   ASSERT_EQ(0, ::symlink((Dir() + "/lib").c_str(), (Dir() + "/app/link").c_str()));
   Write("lib/lib2.vdx", "project Lib2 is\nend Lib2;\n");
-  // The absolute clause has a line of its own, so that the line stays
-  // within the limit for any directory of the tests up to 230 bytes.
-  Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\",\n\"" + Dir() +
-                            "/abs/near\",\n\"side\", \"link/../lib/lib2\";\n"
+  // The absolute clause has a line of its own, which a directory of the
+  // tests too long for one line of a project file cannot give.
+  const std::string absolute_line = "\"" + Dir() + "/abs/near\",";
+  if (absolute_line.size() > 255) GTEST_SKIP() << "the tests' directory is too long for a line: " << Dir();
+  Write("app/main.vdx", "with \"ext\", \"../lib/lib\", \"far\",\n" + absolute_line +
+                            "\n\"side\", \"link/../lib/lib2\";\n"
                             "project Main extends \"y\" is\nend Main;\n");
   ::setenv("ADA_PROJECT_PATH", (Dir() + "/repo").c_str(), 1);
   Prj::Part::Start_Up();
