@@ -287,8 +287,11 @@ inline void Report_Sent_Failures(const std::string& sent) {
     const std::string file = sent.substr(at, file_size);
     at += file.size();
     const size_t message_size = Read_Count(sent, at);
-    const std::string message = sent.substr(at, message_size);
+    std::string_view message = std::string_view(sent).substr(at, message_size);
     at += message.size();
+    // ADD_FAILURE_AT heads its report with "Failed" itself, as a failure
+    // the child added does; once is enough.
+    if (message.starts_with("Failed\n")) message.remove_prefix(7);
     ADD_FAILURE_AT(file.empty() ? "unknown file" : file.c_str(), line) << message;
   }
 }
@@ -344,6 +347,10 @@ void In_Child(Body body) {
       // on with the binary's other tests there.
       try {
         body();
+      } catch (const Types::Internal_Error& e) {
+        ADD_FAILURE() << "the body raised " << Types::Internal_Error::Full_Name << ": " << e.Message;
+      } catch (const Types::Unrecoverable_Error& e) {
+        ADD_FAILURE() << "the body raised " << Types::Unrecoverable_Error::Full_Name << ": " << e.Message;
       } catch (const std::exception& e) {
         ADD_FAILURE() << "the body threw an exception: " << e.what();
       } catch (...) {

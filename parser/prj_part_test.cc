@@ -371,7 +371,9 @@ TEST_F(PrjPart, TooManyFilesBeingReadAtOnceIsAnError) {
                     ": project files nested too deeply"},
               Printed());
     EXPECT_EQ(Empty_Node, Project(("p" + std::to_string(count - 1)).c_str()));
-    EXPECT_TRUE(Imports(Project(("p" + last).c_str())).empty());
+    const Node_Ref deepest_read = Project(("p" + last).c_str());
+    ASSERT_NE(Empty_Node, deepest_read);
+    EXPECT_TRUE(Imports(deepest_read).empty());
     EXPECT_EQ(0, Prj::Part::Project_Stack.Top());
   });
 }

@@ -25,6 +25,8 @@ REFUSALS = [
     "Linking with -Wl,-O1 was refused: it linked, but the program exited "
     "with status 3\n",
     "Linking with -Wl,-O3 was refused: the link failed\n",
+    "Linking with -Wl,-O4 was refused: a warning names it: "
+    "/usr/bin/ld: warning: -O4 ignored\n",
 ]
 
 
