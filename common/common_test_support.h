@@ -251,6 +251,9 @@ inline std::pair<std::string, std::string> Read_Both(int first, int second) {
   for (int open = 2; open > 0;) {
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
+      for (pollfd& fd : fds) {
+        if (fd.fd >= 0) ::close(fd.fd);
+      }
       break;
     }
     for (int i = 0; i < 2; ++i) {
