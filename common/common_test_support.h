@@ -8,6 +8,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@
 #include "namet.h"
 #include "snames.h"
 #include "types.h"
+
+extern "C" char** environ;
 
 namespace Common_Test {
 
@@ -84,6 +87,45 @@ inline std::string Unsearchable_Step(const std::string& real) {
   }
 }
 
+// Why a program put in dir cannot run from there (a noexec mount); ""
+// when one can.
+inline std::string Why_No_Program_Runs(const std::string& dir) {
+  const std::string probe = dir + "/probe";
+  FILE* file = std::fopen(probe.c_str(), "w");
+  if (file == nullptr) return std::string("no program can run from it: ") + std::strerror(errno);
+  const bool written = std::fputs("#!/bin/sh\nexit 0\n", file) >= 0;
+  if (std::fclose(file) != 0 || !written || ::chmod(probe.c_str(), 0755) != 0) {
+    const std::string why = std::string("no program can run from it: ") + std::strerror(errno);
+    ::unlink(probe.c_str());
+    return why;
+  }
+  char* const arguments[] = {const_cast<char*>(probe.c_str()), nullptr};
+  pid_t child = 0;
+  int status = 0;
+  // A host's posix_spawn reports a failed exec either as its result or as
+  // the child's status 127.
+  int error = ::posix_spawn(&child, probe.c_str(), nullptr, nullptr, arguments, environ);
+  if (error == 0) {
+    pid_t waited;
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited < 0) error = errno;
+  }
+  ::unlink(probe.c_str());
+  if (error != 0) return std::string("no program can run from it: ") + std::strerror(error);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return "no program can run from it: it ended with status " + std::to_string(code);
+}
+
+}  // namespace Internal
+
+// What a test puts in its scratch directory: files only, or also programs
+// that it runs from there, which a directory mounted noexec cannot serve.
+enum class Scratch_Use { FILES, PROGRAMS };
+
+namespace Internal {
+
 // The real path of dir when it can hold the tests' scratch directories;
 // else why not.
 struct Serving {
@@ -91,7 +133,7 @@ struct Serving {
   std::string Why_Not;  // "" when it serves
 };
 
-inline Serving Check_Serving(const std::string& dir) {
+inline Serving Check_Serving(const std::string& dir, Scratch_Use use) {
   std::error_code error;
   const std::string real = std::filesystem::canonical(dir, error).string();
   if (error || !std::filesystem::is_directory(real, error)) return {"", "it is not a directory"};
@@ -105,8 +147,18 @@ inline Serving Check_Serving(const std::string& dir) {
   if (::mkdtemp(probe.data()) == nullptr) {
     return {"", std::string("no directory can be made in it: ") + std::strerror(errno)};
   }
+  const std::string why_not = use == Scratch_Use::PROGRAMS ? Why_No_Program_Runs(probe) : "";
   ::rmdir(probe.c_str());
-  return {real, ""};
+  return {why_not.empty() ? real : "", why_not};
+}
+
+// TMPDIR as the test binary found it; "" when unset.
+inline const std::string& Given_Temporary_Directory() {
+  static const std::string given = [] {
+    const char* variable = std::getenv("TMPDIR");
+    return std::string(variable != nullptr ? variable : "");
+  }();
+  return given;
 }
 
 }  // namespace Internal
@@ -118,32 +170,39 @@ struct Scratch_Root_Choice {
   std::string Reason;  // why no directory serves; "" when Path does
 };
 
-// TMPDIR (/tmp when unset or empty) when it serves, else /tmp when that
-// serves, chosen once per test binary and said once on standard error when
-// TMPDIR is passed over. The chosen directory's real path becomes TMPDIR,
-// so that what the programs make there goes to the same place, also after
-// a test changes its directory.
-inline Scratch_Root_Choice Choose_Scratch_Root() {
-  const char* variable = std::getenv("TMPDIR");
-  const std::string given = variable != nullptr && *variable != '\0' ? variable : "/tmp";
-  Internal::Serving chosen = Internal::Check_Serving(given);
+// given (/tmp when empty) when it serves use, else /tmp when that serves,
+// said on standard error when given is passed over.
+inline Scratch_Root_Choice Choose_Scratch_Root(std::string given, Scratch_Use use) {
+  if (given.empty()) given = "/tmp";
+  Internal::Serving chosen = Internal::Check_Serving(given, use);
   if (!chosen.Why_Not.empty()) {
     const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + chosen.Why_Not + ")";
-    chosen = Internal::Check_Serving("/tmp");
+    if (given != "/tmp") chosen = Internal::Check_Serving("/tmp", use);
     if (!chosen.Why_Not.empty()) {
-      const std::string reason = passed_over + ", nor does /tmp (" + chosen.Why_Not + ")";
+      const std::string reason =
+          given == "/tmp" ? passed_over : passed_over + ", nor does /tmp (" + chosen.Why_Not + ")";
       std::fprintf(stderr, "note: %s\n", reason.c_str());
       return {"", reason};
     }
     std::fprintf(stderr, "note: %s; they use /tmp\n", passed_over.c_str());
   }
-  ::setenv("TMPDIR", chosen.Real.c_str(), 1);
   return {chosen.Real, ""};
 }
 
-inline const Scratch_Root_Choice& Scratch_Root() {
-  static const Scratch_Root_Choice choice = Choose_Scratch_Root();
-  return choice;
+// The root for each use, chosen once per test binary from TMPDIR as the
+// binary found it. The real path of the root for files becomes TMPDIR, so
+// that what the programs make there goes to the same place, also after a
+// test changes its directory.
+inline const Scratch_Root_Choice& Scratch_Root(Scratch_Use use = Scratch_Use::FILES) {
+  static const Scratch_Root_Choice for_files = [] {
+    Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::FILES);
+    if (choice.Reason.empty()) ::setenv("TMPDIR", choice.Path.c_str(), 1);
+    return choice;
+  }();
+  if (use == Scratch_Use::FILES) return for_files;
+  static const Scratch_Root_Choice for_programs =
+      Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::PROGRAMS);
+  return for_programs;
 }
 
 // Gives the owner every permission on each directory from path down, so
@@ -163,18 +222,19 @@ inline void Make_Removable(const std::string& path) {
   for (const std::string& name : names) Make_Removable(path + "/" + name);
 }
 
-// A fresh directory under the scratch root, removed with everything in it
-// when the object goes. Only the process that made it removes it: a child
-// that exits leaves it to its parent. When none can be made, Reason says
-// why and Path names a place where nothing can be made; a test that needs
-// the directory skips with Reason (GTEST_SKIP() << dir.Reason).
+// A fresh directory under the scratch root for use, removed with
+// everything in it when the object goes. Only the process that made it
+// removes it: a child that exits leaves it to its parent. When none can be
+// made, Reason says why and Path names a place where nothing can be made; a
+// test that needs the directory skips with Reason (GTEST_SKIP() <<
+// dir.Reason).
 struct Scratch_Directory {
   std::string Path = "/dev/null/no-scratch-directory";
   std::string Reason;
   pid_t Owner = ::getpid();
 
-  Scratch_Directory() {
-    const Scratch_Root_Choice& root = Scratch_Root();
+  explicit Scratch_Directory(Scratch_Use use = Scratch_Use::FILES) {
+    const Scratch_Root_Choice& root = Scratch_Root(use);
     if (!root.Reason.empty()) {
       Reason = root.Reason;
       return;
@@ -218,25 +278,36 @@ inline bool Readable_Or_Failure(const std::string& path) {
 
 namespace Internal {
 
-// Passes each failure that GoogleTest records in a child process through
-// a pipe to the parent, as it is recorded, so that a later stop loses none.
+// What a child sends its parent, each record headed by its kind's letter:
+// a failure or a skip with its place and message, then, when the body came
+// back, its end.
+constexpr char Sent_Failure = 'F';
+constexpr char Sent_Skip = 'S';
+constexpr char Sent_End = 'E';
+
+inline void Send(int pipe, const std::string& record) {
+  for (size_t done = 0; done < record.size();) {
+    const ssize_t written = ::write(pipe, record.data() + done, record.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += size_t(written);
+  }
+}
+
+// Passes each failure and skip that GoogleTest records in a child process
+// through a pipe to the parent, as it is recorded, so that a later stop
+// loses none.
 class Child_Reporter : public testing::ScopedFakeTestPartResultReporter {
  public:
   Child_Reporter(int pipe, testing::TestPartResultArray* kept)
       : testing::ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, kept), pipe_(pipe) {}
 
   void ReportTestPartResult(const testing::TestPartResult& result) override {
-    if (!result.failed()) return;
+    if (!result.failed() && !result.skipped()) return;
     const std::string file = result.file_name() != nullptr ? result.file_name() : "";
-    const std::string record = std::to_string(result.line_number()) + "\n" + std::to_string(file.size()) +
-                               "\n" + file + std::to_string(std::strlen(result.message())) + "\n" +
-                               result.message();
-    for (size_t done = 0; done < record.size();) {
-      const ssize_t written = ::write(pipe_, record.data() + done, record.size() - done);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return;
-      done += size_t(written);
-    }
+    Send(pipe_, std::string(1, result.skipped() ? Sent_Skip : Sent_Failure) +
+                    std::to_string(result.line_number()) + "\n" + std::to_string(file.size()) + "\n" + file +
+                    std::to_string(std::strlen(result.message())) + "\n" + result.message());
   }
 
  private:
@@ -280,9 +351,12 @@ inline size_t Read_Count(const std::string& text, size_t& at) {
   return count;
 }
 
-// Reports each failure the child sent as a failure of this test, at its place.
-inline void Report_Sent_Failures(const std::string& sent) {
+// Reports each failure the child sent as a failure of this test and each
+// skip as a skip of it, at its place; whether the child sent its end.
+inline bool Report_Sent(const std::string& sent) {
   for (size_t at = 0; at < sent.size();) {
+    const char kind = sent[at++];
+    if (kind == Sent_End) return true;
     // Each count is read before the text it measures: the order of a
     // call's arguments is unspecified.
     const int line = int(Read_Count(sent, at));
@@ -292,16 +366,23 @@ inline void Report_Sent_Failures(const std::string& sent) {
     const size_t message_size = Read_Count(sent, at);
     std::string_view message = std::string_view(sent).substr(at, message_size);
     at += message.size();
+    const char* place = file.empty() ? "unknown file" : file.c_str();
+    if (kind == Sent_Skip) {
+      GTEST_MESSAGE_AT_(place, line, std::string(message).c_str(), testing::TestPartResult::kSkip);
+      continue;
+    }
     // ADD_FAILURE_AT heads its report with "Failed" itself, as a failure
     // the child added does; once is enough.
     if (message.starts_with("Failed\n")) message.remove_prefix(7);
-    ADD_FAILURE_AT(file.empty() ? "unknown file" : file.c_str(), line) << message;
+    ADD_FAILURE_AT(place, line) << message;
   }
+  return false;
 }
 
-// A failure unless the child ran its body to the end.
-inline void Check_Child_Status(int status, const std::string& written) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+// A failure unless the child came back from its body and then exited with
+// status 0: an exit on the way, even with status 0, skipped the rest of it.
+inline void Check_Child_Status(bool ended, int status, const std::string& written) {
+  if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     std::fputs(written.c_str(), stderr);
     return;
   }
@@ -317,9 +398,10 @@ inline void Check_Child_Status(int status, const std::string& written) {
 // Runs body in a child process, so that a fatal stop of the program, an
 // exit or a change of user there cannot end or change the test process.
 // Each failure recorded in the child is reported here at its file and line;
-// a child that does not come back from body is a failure that says how it
-// ended and what it wrote on standard error. Skips in the child count for
-// nothing.
+// a child that does not come back from body (an exit with status 0 on the
+// way included) is a failure that says how it ended and what it wrote on
+// standard error. A skip in the child (GTEST_SKIP) is a skip of the test
+// here, with its reason, unless the test also fails.
 template <typename Body>
 void In_Child(Body body) {
   int sent[2], written[2];
@@ -360,6 +442,7 @@ void In_Child(Body body) {
         ADD_FAILURE() << "the body threw an exception";
       }
     }
+    Internal::Send(sent[1], std::string(1, Internal::Sent_End));
     std::fflush(nullptr);
     ::_exit(0);
   }
@@ -377,8 +460,8 @@ void In_Child(Body body) {
   while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
   if (waited < 0) ADD_FAILURE() << "cannot wait for the child process: " << std::strerror(errno);
-  Internal::Report_Sent_Failures(failures);
-  Internal::Check_Child_Status(status, text);
+  const bool ended = Internal::Report_Sent(failures);
+  Internal::Check_Child_Status(ended, status, text);
 }
 
 // The name of text, entered when new.

@@ -1,17 +1,28 @@
 #include "common_test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#if defined(CLONE_NEWNS) && __has_include(<sys/mount.h>)
+#include <sys/mount.h>
+#define VDX_HAS_MOUNT_NAMESPACES 1
+#endif
+
 namespace {
 
-// The failures In_Child reports in this process while body runs in the
-// child, kept instead of failing this test.
+// The failures and skips In_Child reports in this process while body runs
+// in the child, kept instead of failing or skipping this test.
 template <typename Body>
 std::vector<testing::TestPartResult> Failures_Of(Body body) {
   testing::TestPartResultArray results;
@@ -48,6 +59,14 @@ TEST(InChild, AChildThatDoesNotComeBackSaysHowItEnded) {
   };
   const Case cases[] = {
       {[] { std::exit(4); }, "exited with status 4"},
+      // An exit with status 0 halfway, as the programs' own exit routine
+      // ends a run that succeeded, skips the rest of the body.
+      {[] {
+         std::exit(0);
+         ADD_FAILURE() << "not reached";
+       },
+       "exited with status 0 before the end of its body"},
+      {[] { ::_exit(0); }, "exited with status 0 before the end of its body"},
       {[] { std::abort(); }, "was ended by signal"},
       {[] { throw std::runtime_error("thrown text"); }, "threw an exception: thrown text"},
       {[] { Types::Raise_Internal_Error("table:1"); }, "raised PROGRAM_ERROR: table:1"},
@@ -66,5 +85,96 @@ TEST(InChild, AChildThatDoesNotComeBackSaysHowItEnded) {
 TEST(InChild, ABodyThatPassesReportsNothing) {
   EXPECT_TRUE(Failures_Of([] { EXPECT_EQ(1, 1); }).empty());
 }
+
+TEST(InChild, ASkipInTheChildSkipsTheTestWithItsReason) {
+  const int skip_line = __LINE__ + 1;
+  const auto results = Failures_Of([] { GTEST_SKIP() << "nothing to try here"; });
+  ASSERT_EQ(1u, results.size());
+  EXPECT_TRUE(results[0].skipped());
+  EXPECT_EQ(std::string("nothing to try here"), results[0].message());
+  EXPECT_EQ(skip_line, results[0].line_number());
+
+  // A failure before the skip still fails the test.
+  const auto both = Failures_Of([] {
+    ADD_FAILURE() << "wrong";
+    GTEST_SKIP() << "then skipped";
+  });
+  ASSERT_EQ(2u, both.size());
+  EXPECT_TRUE(both[0].failed());
+  EXPECT_TRUE(both[1].skipped());
+}
+
+// --- Scratch roots on a directory no program can run from ---------------------
+
+#ifdef VDX_HAS_MOUNT_NAMESPACES
+
+bool Write_Text(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+  return ::close(fd) == 0 && written;
+}
+
+// Gives the calling child process mount points of its own, as root or, for
+// another user, inside a user namespace where that user keeps its ids; why
+// not, when the host refuses.
+std::string Own_Mounts() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (uid != 0) {
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string("no user namespace: ") + std::strerror(errno);
+    if (!Write_Text("/proc/self/setgroups", "deny") ||
+        !Write_Text("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+        !Write_Text("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n")) {
+      return std::string("cannot map the user's ids: ") + std::strerror(errno);
+    }
+  } else if (::unshare(CLONE_NEWNS) != 0) {
+    return std::string("no mount namespace: ") + std::strerror(errno);
+  }
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("cannot make the mounts private: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// Mounts an empty file system at dir, from which no program can run when
+// noexec; false, with a failure, when the mount fails.
+bool Mount_Scratch(const std::string& dir, bool noexec) {
+  if (::mount("none", dir.c_str(), "tmpfs", noexec ? MS_NOEXEC : 0, "mode=1777") == 0) return true;
+  ADD_FAILURE() << "cannot mount a tmpfs at " << dir << ": " << std::strerror(errno);
+  return false;
+}
+
+TEST(ScratchRoot, ADirectoryNoProgramRunsFromServesFilesOnly) {
+  Common_Test::In_Child([] {
+    if (const std::string why = Own_Mounts(); !why.empty()) GTEST_SKIP() << why;
+    // A fresh /tmp, so that every step of the paths below can be searched.
+    if (!Mount_Scratch("/tmp", false)) return;
+    ASSERT_EQ(0, ::mkdir("/tmp/nx", 0755));
+    if (!Mount_Scratch("/tmp/nx", true)) return;
+    const std::string noexec = "no program can run from it: " + std::string(std::strerror(EACCES));
+    using Common_Test::Scratch_Use;
+    namespace Internal = Common_Test::Internal;
+    EXPECT_EQ("", Internal::Check_Serving("/tmp/nx", Scratch_Use::FILES).Why_Not);
+    EXPECT_EQ(noexec, Internal::Check_Serving("/tmp/nx", Scratch_Use::PROGRAMS).Why_Not);
+    EXPECT_EQ("/tmp/nx", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES).Path);
+    EXPECT_EQ("/tmp", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS).Path);
+
+    // With /tmp no better, the tests that run programs have no root; the
+    // others keep theirs.
+    if (!Mount_Scratch("/tmp", true)) return;
+    ASSERT_EQ(0, ::mkdir("/tmp/nx", 0755));
+    const Common_Test::Scratch_Root_Choice none = Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS);
+    EXPECT_EQ("", none.Path);
+    EXPECT_EQ("TMPDIR \"/tmp/nx\" does not serve the tests (" + noexec + "), nor does /tmp (" + noexec + ")",
+              none.Reason);
+    EXPECT_EQ("/tmp/nx", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES).Path);
+    // TMPDIR unset: /tmp is said once.
+    EXPECT_EQ("TMPDIR \"/tmp\" does not serve the tests (" + noexec + ")",
+              Common_Test::Choose_Scratch_Root("", Scratch_Use::PROGRAMS).Reason);
+  });
+}
+
+#endif
 
 }  // namespace

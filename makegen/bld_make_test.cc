@@ -24,7 +24,8 @@ class BldMake : public testing::Test {
     if (std::system("make --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
   }
 
-  Makegen_Test_Support::Scratch_Directory dir;
+  // make runs the stand-in vdxcmd below from it.
+  Makegen_Test_Support::Scratch_Directory dir{Common_Test::Scratch_Use::PROGRAMS};
 };
 
 TEST_F(BldMake, ValuesWithQuotesAndSemicolonsReachVdxcmdIntact) {
