@@ -15,6 +15,10 @@ import tempfile
 SKIPPED = 77
 # Seconds a case's command, or its "requires" command, may run.
 TIME_LIMIT = 120
+# Seconds the runner goes on reading a command's output once the time limit
+# has killed its group: a process that left the group (a session of its
+# own) may still hold the output open, and is not waited for.
+GRACE = 5
 # The characters, besides the control characters, that the programs refuse
 # in a project's directory (make cannot read them in a file name), so a
 # temporary directory holding one cannot serve the cases. The unit tests'
@@ -62,9 +66,30 @@ def unsearchable_by_others(path):
     return None
 
 
-def why_unfit(directory):
+def why_no_program_runs(directory):
+    """Why a program put in directory cannot run from there (a noexec
+    mount), or None when one can."""
+    probe = os.path.join(directory, "probe")
+    try:
+        with open(probe, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(probe, 0o755)
+        status = subprocess.run([probe], stdin=subprocess.DEVNULL).returncode
+    except OSError as error:
+        return f"no program can run from it: {error.strerror}"
+    finally:
+        if os.path.lexists(probe):
+            os.remove(probe)
+    if status == 0:
+        return None
+    return f"no program can run from it: it ended with status {status if status > 0 else 128 - status}"
+
+
+def why_unfit(directory, runs_programs=False):
     """Why the cases cannot work under directory, or None when it serves.
-    Some cases drop from root to another user, who must reach their files."""
+    Some cases drop from root to another user, who must reach their files;
+    a case that runs a program from its directory needs one where a program
+    can run."""
     real = os.path.realpath(directory)
     if not os.path.isdir(real):
         return "it is not a directory"
@@ -75,25 +100,31 @@ def why_unfit(directory):
     if blocked:
         return f"others cannot search \"{blocked}\""
     try:
-        os.rmdir(tempfile.mkdtemp(prefix="vdxcase-probe-", dir=real))
+        probe = tempfile.mkdtemp(prefix="vdxcase-probe-", dir=real)
     except OSError as error:
         return f"no directory can be made in it: {error.strerror}"
-    return None
+    try:
+        return why_no_program_runs(probe) if runs_programs else None
+    finally:
+        os.rmdir(probe)
 
 
-def temporary_directory():
+def temporary_directory(runs_programs=False):
     """The real path of the directory the cases work under: TMPDIR (or /tmp
     when unset) when it serves, else /tmp when that serves, else None."""
     given = os.environ.get("TMPDIR") or "/tmp"
-    why = why_unfit(given)
+    why = why_unfit(given, runs_programs)
     if why is None:
         return os.path.realpath(given)
-    why_not_tmp = why_unfit("/tmp")
+    passed_over = f"TMPDIR \"{given}\" does not serve the tests ({why})"
+    if given == "/tmp":
+        sys.stdout.write(f"skipped: {passed_over}\n")
+        return None
+    why_not_tmp = why_unfit("/tmp", runs_programs)
     if why_not_tmp is None:
-        sys.stdout.write(f"note: TMPDIR \"{given}\" does not serve the tests ({why}); they use /tmp\n")
+        sys.stdout.write(f"note: {passed_over}; they use /tmp\n")
         return os.path.realpath("/tmp")
-    sys.stdout.write(f"skipped: TMPDIR \"{given}\" does not serve the tests ({why}), "
-                     f"nor does /tmp ({why_not_tmp})\n")
+    sys.stdout.write(f"skipped: {passed_over}, nor does /tmp ({why_not_tmp})\n")
     return None
 
 
@@ -115,10 +146,13 @@ def remove_scratch(path):
 
 def run_shell(command, cwd, env):
     """Runs command by sh in a session of its own, so that nothing it runs can
-    signal the runner or ctest: (status, stdout, stderr), with status None
-    when the time limit killed the command's whole process group. What the
+    signal the runner or ctest: (status, stdout, stderr, held), with status
+    None when the time limit killed the command's whole process group, and
+    held true when a process the command started still held its output
+    GRACE seconds after that, when the runner stops reading. What the
     command left running in its group is killed when it ends, so that
     nothing writes in the case's directory while it is removed."""
+    held = False
     with subprocess.Popen(["sh", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           start_new_session=True) as process:
@@ -127,10 +161,15 @@ def run_shell(command, cwd, env):
             status = process.returncode
         except subprocess.TimeoutExpired:
             kill_group(process.pid)
-            out, err = process.communicate()
             status = None
+            try:
+                out, err = process.communicate(timeout=GRACE)
+            except subprocess.TimeoutExpired as expired:
+                # Popen's exit closes the pipes and reaps sh, which the
+                # kill ended; what holds the output is left to itself.
+                out, err, held = expired.output or b"", expired.stderr or b"", True
     kill_group(process.pid)
-    return status, out, err
+    return status, out, err, held
 
 
 def kill_group(group):
@@ -166,10 +205,14 @@ def requirement_met(case_dir, env, scratch):
     return False
 
 
-def compare(case_dir, tmp, status, out, err):
+def compare(case_dir, tmp, status, out, err, held):
     """Compares what the command did with what the case expects: the number
     of differences, each written out."""
     failures = 0
+    if held:
+        sys.stdout.write(f"output: a process the command started still held it {GRACE} s after "
+                         "the time limit; the runner stopped reading\n")
+        failures += 1
 
     def expected(name):
         text = read(os.path.join(case_dir, name), b"")
@@ -231,7 +274,9 @@ def main():
     if os.environ.get("VDX_SANITIZED") == "1" and os.path.exists(skip):
         sys.stdout.write("skipped in a sanitizer build: " + read(skip).decode())
         return SKIPPED
-    scratch = temporary_directory()
+    # A case that runs a program it put in its directory (a copy of vdxcmd on
+    # PATH, installed programs) says so in a file "runs-from-testdir".
+    scratch = temporary_directory(os.path.exists(os.path.join(case_dir, "runs-from-testdir")))
     if scratch is None:
         return SKIPPED
     # The cases, and what they run, make their own temporary files there too.

@@ -4,8 +4,11 @@ cases, how a case's command is run, and how its scratch is removed."""
 
 import contextlib
 import io
+import json
 import os
+import signal
 import stat
+import subprocess
 import sys
 import tempfile
 import time
@@ -74,15 +77,108 @@ class TemporaryDirectoryRule(RunnerTest):
             self.assertTrue(out.getvalue().startswith("skipped: "))
 
 
+# Run in a mount namespace of its own (unshare), with the runner imported
+# first: mounts a fresh /tmp, then an empty noexec file system at /tmp/nx,
+# and prints, as JSON, where the cases that run programs and the others
+# work with TMPDIR=/tmp/nx and what the runner said, once with /tmp
+# itself able to run programs and once mounted noexec too, and how a case
+# that runs a program from its directory fares each time; then the same
+# with TMPDIR unset.
+IN_OWN_MOUNTS = r"""
+import contextlib, io, json, os, subprocess, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import run_case
+case = sys.argv[2]
+
+def mount(where, *options):
+    subprocess.run(["mount", "-t", "tmpfs", "-o", ",".join(("mode=1777",) + options), "none", where],
+                   check=True)
+
+def choices():
+    said = io.StringIO()
+    with contextlib.redirect_stdout(said):
+        found = [run_case.temporary_directory(runs) for runs in (True, False)]
+    return found + [said.getvalue()]
+
+def run_case_that_runs_programs():
+    said = io.StringIO()
+    with contextlib.redirect_stdout(said):
+        sys.argv = ["run_case.py", case, "vdx2make", "vdxcmd"]
+        status = run_case.main()
+    return [status, said.getvalue()]
+
+results = {}
+os.environ["TMPDIR"] = "/tmp/nx"
+mount("/tmp")
+os.mkdir("/tmp/nx")
+mount("/tmp/nx", "noexec")
+results["noexec TMPDIR"] = choices() + run_case_that_runs_programs()
+mount("/tmp", "noexec")
+os.mkdir("/tmp/nx")
+results["noexec TMPDIR and /tmp"] = choices() + run_case_that_runs_programs()
+del os.environ["TMPDIR"]
+results["noexec /tmp, TMPDIR unset"] = choices()
+print(json.dumps(results))
+"""
+
+
+class NoProgramRunsFromTmpdir(unittest.TestCase):
+    def test_cases_that_run_programs_move_to_tmp_or_are_skipped(self):
+        here = os.path.dirname(os.path.abspath(__file__))
+        case = os.path.join(here, "runner", "runs-from-testdir")
+        # Another user keeps root's view of the files: it maps itself to root.
+        unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-rm"]
+        try:
+            done = subprocess.run(unshare + [sys.executable, "-c", IN_OWN_MOUNTS, here, case],
+                                  capture_output=True, text=True, timeout=60)
+        except OSError as error:
+            self.skipTest(f"no unshare: {error.strerror}")
+        if done.returncode != 0 and "unshare failed" in done.stderr:
+            self.skipTest("no mount namespace here: " + done.stderr.strip())
+        self.assertEqual(0, done.returncode, done.stderr)
+        results = json.loads(done.stdout)
+        noexec = f"no program can run from it: {os.strerror(13)}"
+        passed_over = f"TMPDIR \"/tmp/nx\" does not serve the tests ({noexec})"
+        moved = f"note: {passed_over}; they use /tmp\n"
+        self.assertEqual(["/tmp", "/tmp/nx", moved, 0, moved], results["noexec TMPDIR"])
+        skipped = f"skipped: {passed_over}, nor does /tmp ({noexec})\n"
+        self.assertEqual([None, "/tmp/nx", skipped, run_case.SKIPPED, skipped],
+                         results["noexec TMPDIR and /tmp"])
+        self.assertEqual([None, "/tmp", f"skipped: TMPDIR \"/tmp\" does not serve the tests ({noexec})\n"],
+                         results["noexec /tmp, TMPDIR unset"])
+
+
 class CommandAndScratch(RunnerTest):
     def test_timeout_kills_the_whole_group(self):
         marker = self.path("late")
         command = f"(sleep 4; touch '{marker}') & sleep 60"
         with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1):
-            status, _, _ = run_case.run_shell(command, self.scratch, dict(os.environ))
-        self.assertIsNone(status)
+            status, _, _, held = run_case.run_shell(command, self.scratch, dict(os.environ))
+        # The group's end closed the output: nothing held it.
+        self.assertEqual((None, False), (status, held))
         time.sleep(5)
         self.assertFalse(os.path.exists(marker), "a process of the group outlived the timeout")
+
+    def test_output_held_by_another_session_is_read_for_a_bounded_time(self):
+        held_by = self.path("held-by")
+        command = f"setsid sh -c 'echo $$ > \"{held_by}\"; exec sleep 60' & echo started"
+        self.addCleanup(self.kill_listed, held_by)
+        started = time.monotonic()
+        with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1), \
+                unittest.mock.patch.object(run_case, "GRACE", 1):
+            status, out, _, held = run_case.run_shell(command, self.scratch, dict(os.environ))
+            said = io.StringIO()
+            with contextlib.redirect_stdout(said):
+                run_case.compare(self.scratch, self.scratch, status, out, b"", held)
+        self.assertLess(time.monotonic() - started, 10)
+        self.assertEqual((None, b"started\n", True), (status, out, held))
+        self.assertIn("output: a process the command started still held it 1 s after the time limit; "
+                      "the runner stopped reading\n", said.getvalue())
+
+    def kill_listed(self, path):
+        with open(path) as f:
+            os.kill(int(f.read()), signal.SIGKILL)
 
     def test_scratch_of_mode_000_entries_is_removed_and_links_not_followed(self):
         outside = self.path("outside")

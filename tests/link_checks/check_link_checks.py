@@ -3,7 +3,10 @@
 directory, with a stand-in compiler that warns about, refuses or mislinks
 some link flags, and checks which flags the link checks take and the reason
 CMakeError.log gives for each refusal; then that a flag's check given empty
-on the command line leaves the flag out unchecked.
+on the command line leaves the flag out unchecked. The stand-in and the
+programs the checks link run from that directory, which is chosen by the
+case runner's rule for a case that runs a program from its directory; when
+none serves, the test is skipped (status 77) with the reason.
 
 Usage: check_link_checks.py CMAKE CXX GENERATOR MAKE_PROGRAM"""
 
@@ -14,6 +17,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The case runner is imported from the source tree, which gets no compiled copy.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(HERE))
+import run_case  # noqa: E402
 
 REFUSALS = [
     "Linking with -Wl,--gc-sections was refused: a warning names it: "
@@ -56,7 +63,10 @@ def expect(failures, what, condition):
 def main():
     tools = sys.argv[1:5]
     failures = []
-    with tempfile.TemporaryDirectory(prefix="vdx-link-checks-") as tmp:
+    where = run_case.temporary_directory(runs_programs=True)
+    if where is None:
+        return run_case.SKIPPED
+    with tempfile.TemporaryDirectory(prefix="vdx-link-checks-", dir=where) as tmp:
         shutil.copy(os.path.join(HERE, "stand_in_cxx"), tmp)
         os.chmod(os.path.join(tmp, "stand_in_cxx"), 0o755)
 
