@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +33,6 @@
 #include "namet.h"
 #include "snames.h"
 #include "types.h"
-
-extern "C" char** environ;
 
 namespace Common_Test {
 
@@ -100,11 +100,12 @@ inline std::string Why_No_Program_Runs(const std::string& dir) {
     return why;
   }
   char* const arguments[] = {const_cast<char*>(probe.c_str()), nullptr};
+  char* const no_environment[] = {nullptr};
   pid_t child = 0;
   int status = 0;
   // A host's posix_spawn reports a failed exec either as its result or as
   // the child's status 127.
-  int error = ::posix_spawn(&child, probe.c_str(), nullptr, nullptr, arguments, environ);
+  int error = ::posix_spawn(&child, probe.c_str(), nullptr, nullptr, arguments, no_environment);
   if (error == 0) {
     pid_t waited;
     while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
@@ -168,40 +169,49 @@ inline const std::string& Given_Temporary_Directory() {
 struct Scratch_Root_Choice {
   std::string Path;
   std::string Reason;  // why no directory serves; "" when Path does
+  std::string Note;    // what to say when TMPDIR is passed over; "" when it serves
 };
 
-// given (/tmp when empty) when it serves use, else /tmp when that serves,
-// said on standard error when given is passed over.
+// given (/tmp when empty) when it serves use, else /tmp when that serves.
 inline Scratch_Root_Choice Choose_Scratch_Root(std::string given, Scratch_Use use) {
   if (given.empty()) given = "/tmp";
-  Internal::Serving chosen = Internal::Check_Serving(given, use);
-  if (!chosen.Why_Not.empty()) {
-    const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + chosen.Why_Not + ")";
-    if (given != "/tmp") chosen = Internal::Check_Serving("/tmp", use);
-    if (!chosen.Why_Not.empty()) {
-      const std::string reason =
-          given == "/tmp" ? passed_over : passed_over + ", nor does /tmp (" + chosen.Why_Not + ")";
-      std::fprintf(stderr, "note: %s\n", reason.c_str());
-      return {"", reason};
-    }
-    std::fprintf(stderr, "note: %s; they use /tmp\n", passed_over.c_str());
-  }
-  return {chosen.Real, ""};
+  const Internal::Serving chosen = Internal::Check_Serving(given, use);
+  if (chosen.Why_Not.empty()) return {chosen.Real, "", ""};
+  const std::string passed_over = "TMPDIR \"" + given + "\" does not serve the tests (" + chosen.Why_Not + ")";
+  std::error_code error;
+  if (std::filesystem::equivalent(given, "/tmp", error)) return {"", passed_over, passed_over};
+  const Internal::Serving tmp = Internal::Check_Serving("/tmp", use);
+  if (tmp.Why_Not.empty()) return {tmp.Real, "", passed_over + "; they use /tmp"};
+  const std::string reason = passed_over + ", nor does /tmp (" + tmp.Why_Not + ")";
+  return {"", reason, reason};
+}
+
+// Writes note on standard error, as a "note:" line, unless this binary has
+// said it already (both uses may pass TMPDIR over for the same reason).
+inline void Say_Once(const std::string& note) {
+  static std::vector<std::string> said;
+  if (note.empty() || std::find(said.begin(), said.end(), note) != said.end()) return;
+  said.push_back(note);
+  std::fprintf(stderr, "note: %s\n", note.c_str());
 }
 
 // The root for each use, chosen once per test binary from TMPDIR as the
-// binary found it. The real path of the root for files becomes TMPDIR, so
-// that what the programs make there goes to the same place, also after a
-// test changes its directory.
+// binary found it, said once when TMPDIR is passed over. The real path of
+// the root for files becomes TMPDIR, so that what the programs make there
+// goes to the same place, also after a test changes its directory.
 inline const Scratch_Root_Choice& Scratch_Root(Scratch_Use use = Scratch_Use::FILES) {
   static const Scratch_Root_Choice for_files = [] {
     Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::FILES);
+    Say_Once(choice.Note);
     if (choice.Reason.empty()) ::setenv("TMPDIR", choice.Path.c_str(), 1);
     return choice;
   }();
   if (use == Scratch_Use::FILES) return for_files;
-  static const Scratch_Root_Choice for_programs =
-      Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::PROGRAMS);
+  static const Scratch_Root_Choice for_programs = [] {
+    Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::PROGRAMS);
+    Say_Once(choice.Note);
+    return choice;
+  }();
   return for_programs;
 }
 
@@ -343,11 +353,17 @@ inline std::pair<std::string, std::string> Read_Both(int first, int second) {
   return {texts[0], texts[1]};
 }
 
-// Reads a decimal number ended by a line feed at text[at], moving at past it.
+// Reads a decimal number ended by a line feed at text[at], moving at past
+// it; 0, with at past the text, when there is none.
 inline size_t Read_Count(const std::string& text, size_t& at) {
   const size_t end = text.find('\n', at);
-  const size_t count = end == std::string::npos ? 0 : std::stoul(text.substr(at, end - at));
-  at = end == std::string::npos ? text.size() : end + 1;
+  size_t count = 0;
+  if (end == std::string::npos ||
+      std::from_chars(text.data() + at, text.data() + end, count).ptr != text.data() + end) {
+    at = text.size();
+    return 0;
+  }
+  at = end + 1;
   return count;
 }
 
@@ -357,6 +373,10 @@ inline bool Report_Sent(const std::string& sent) {
   for (size_t at = 0; at < sent.size();) {
     const char kind = sent[at++];
     if (kind == Sent_End) return true;
+    if (kind != Sent_Failure && kind != Sent_Skip) {
+      ADD_FAILURE() << "the test's child process sent a report that cannot be read, from byte " << at - 1;
+      return false;
+    }
     // Each count is read before the text it measures: the order of a
     // call's arguments is unspecified.
     const int line = int(Read_Count(sent, at));
@@ -389,7 +409,8 @@ inline void Check_Child_Status(bool ended, int status, const std::string& writte
   const std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
                           : WIFSIGNALED(status) ? std::string("was ended by signal ") + ::strsignal(WTERMSIG(status))
                                                 : "ended in an unknown way";
-  ADD_FAILURE() << "the test's child process " << how << " before the end of its body; it wrote on standard error:\n"
+  ADD_FAILURE() << "the test's child process " << (ended ? "came back from its body, then " + how : how)
+                << (ended ? "" : " before the end of its body") << "; it wrote on standard error:\n"
                 << written;
 }
 
@@ -401,7 +422,8 @@ inline void Check_Child_Status(bool ended, int status, const std::string& writte
 // a child that does not come back from body (an exit with status 0 on the
 // way included) is a failure that says how it ended and what it wrote on
 // standard error. A skip in the child (GTEST_SKIP) is a skip of the test
-// here, with its reason, unless the test also fails.
+// here, with its reason, unless the test also fails; as GTEST_SKIP in a
+// helper, it does not end the test body, whose later checks still run.
 template <typename Body>
 void In_Child(Body body) {
   int sent[2], written[2];

@@ -138,41 +138,56 @@ std::string Own_Mounts() {
 }
 
 // Mounts an empty file system at dir, from which no program can run when
-// noexec; false, with a failure, when the mount fails.
-bool Mount_Scratch(const std::string& dir, bool noexec) {
-  if (::mount("none", dir.c_str(), "tmpfs", noexec ? MS_NOEXEC : 0, "mode=1777") == 0) return true;
-  ADD_FAILURE() << "cannot mount a tmpfs at " << dir << ": " << std::strerror(errno);
-  return false;
+// noexec; why not, when the mount fails.
+std::string Mount_Scratch(const std::string& dir, bool noexec) {
+  if (::mount("none", dir.c_str(), "tmpfs", noexec ? MS_NOEXEC : 0, "mode=1777") == 0) return "";
+  return "cannot mount a tmpfs at " + dir + ": " + std::strerror(errno);
 }
 
 TEST(ScratchRoot, ADirectoryNoProgramRunsFromServesFilesOnly) {
   Common_Test::In_Child([] {
     if (const std::string why = Own_Mounts(); !why.empty()) GTEST_SKIP() << why;
-    // A fresh /tmp, so that every step of the paths below can be searched.
-    if (!Mount_Scratch("/tmp", false)) return;
+    // A fresh /tmp, so that every step of the paths below can be searched;
+    // a host that refuses it refuses the mounts below too.
+    if (const std::string why = Mount_Scratch("/tmp", false); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(0, ::mkdir("/tmp/nx", 0755));
-    if (!Mount_Scratch("/tmp/nx", true)) return;
+    ASSERT_EQ("", Mount_Scratch("/tmp/nx", true));
     const std::string noexec = "no program can run from it: " + std::string(std::strerror(EACCES));
+    const std::string passed_over = "TMPDIR \"/tmp/nx\" does not serve the tests (" + noexec + ")";
+    using Common_Test::Choose_Scratch_Root;
     using Common_Test::Scratch_Use;
     namespace Internal = Common_Test::Internal;
     EXPECT_EQ("", Internal::Check_Serving("/tmp/nx", Scratch_Use::FILES).Why_Not);
     EXPECT_EQ(noexec, Internal::Check_Serving("/tmp/nx", Scratch_Use::PROGRAMS).Why_Not);
-    EXPECT_EQ("/tmp/nx", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES).Path);
-    EXPECT_EQ("/tmp", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS).Path);
+    const Common_Test::Scratch_Root_Choice files = Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES);
+    EXPECT_EQ("/tmp/nx", files.Path);
+    EXPECT_EQ("", files.Note);
+    const Common_Test::Scratch_Root_Choice programs = Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS);
+    EXPECT_EQ("/tmp", programs.Path);
+    EXPECT_EQ(passed_over + "; they use /tmp", programs.Note);
 
     // With /tmp no better, the tests that run programs have no root; the
     // others keep theirs.
-    if (!Mount_Scratch("/tmp", true)) return;
+    ASSERT_EQ("", Mount_Scratch("/tmp", true));
     ASSERT_EQ(0, ::mkdir("/tmp/nx", 0755));
-    const Common_Test::Scratch_Root_Choice none = Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS);
+    const Common_Test::Scratch_Root_Choice none = Choose_Scratch_Root("/tmp/nx", Scratch_Use::PROGRAMS);
     EXPECT_EQ("", none.Path);
-    EXPECT_EQ("TMPDIR \"/tmp/nx\" does not serve the tests (" + noexec + "), nor does /tmp (" + noexec + ")",
-              none.Reason);
-    EXPECT_EQ("/tmp/nx", Common_Test::Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES).Path);
-    // TMPDIR unset: /tmp is said once.
-    EXPECT_EQ("TMPDIR \"/tmp\" does not serve the tests (" + noexec + ")",
-              Common_Test::Choose_Scratch_Root("", Scratch_Use::PROGRAMS).Reason);
+    EXPECT_EQ(passed_over + ", nor does /tmp (" + noexec + ")", none.Reason);
+    EXPECT_EQ(none.Reason, none.Note);
+    EXPECT_EQ("/tmp/nx", Choose_Scratch_Root("/tmp/nx", Scratch_Use::FILES).Path);
+    // TMPDIR unset, or naming /tmp another way: /tmp is judged once.
+    for (const char* given : {"", "/tmp/"}) {
+      EXPECT_EQ("TMPDIR \"" + std::string(*given != '\0' ? given : "/tmp") + "\" does not serve the tests (" +
+                    noexec + ")",
+                Choose_Scratch_Root(given, Scratch_Use::PROGRAMS).Reason);
+    }
   });
+}
+
+#else
+
+TEST(ScratchRoot, ADirectoryNoProgramRunsFromServesFilesOnly) {
+  GTEST_SKIP() << "this host has no mount namespaces in which to mount a directory noexec";
 }
 
 #endif

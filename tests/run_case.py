@@ -16,8 +16,9 @@ SKIPPED = 77
 # Seconds a case's command, or its "requires" command, may run.
 TIME_LIMIT = 120
 # Seconds the runner goes on reading a command's output once the time limit
-# has killed its group: a process that left the group (a session of its
-# own) may still hold the output open, and is not waited for.
+# has killed its group: a process that left the group (a process group or
+# a session of its own) may still hold the output open, and is not waited
+# for.
 GRACE = 5
 # The characters, besides the control characters, that the programs refuse
 # in a project's directory (make cannot read them in a file name), so a
@@ -117,7 +118,7 @@ def temporary_directory(runs_programs=False):
     if why is None:
         return os.path.realpath(given)
     passed_over = f"TMPDIR \"{given}\" does not serve the tests ({why})"
-    if given == "/tmp":
+    if os.path.realpath(given) == os.path.realpath("/tmp"):
         sys.stdout.write(f"skipped: {passed_over}\n")
         return None
     why_not_tmp = why_unfit("/tmp", runs_programs)
@@ -147,12 +148,12 @@ def remove_scratch(path):
 def run_shell(command, cwd, env):
     """Runs command by sh in a session of its own, so that nothing it runs can
     signal the runner or ctest: (status, stdout, stderr, held), with status
-    None when the time limit killed the command's whole process group, and
-    held true when a process the command started still held its output
-    GRACE seconds after that, when the runner stops reading. What the
-    command left running in its group is killed when it ends, so that
-    nothing writes in the case's directory while it is removed."""
-    held = False
+    None when the time limit killed the command itself with its whole
+    process group, and held saying what held the output open at the time
+    limit, when something did; else None. What the command left running in
+    its group is killed when it ends, so that nothing writes in the case's
+    directory while it is removed."""
+    held = None
     with subprocess.Popen(["sh", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           start_new_session=True) as process:
@@ -160,14 +161,18 @@ def run_shell(command, cwd, env):
             out, err = process.communicate(timeout=TIME_LIMIT)
             status = process.returncode
         except subprocess.TimeoutExpired:
+            status = process.poll()
             kill_group(process.pid)
-            status = None
+            if status is not None:
+                held = "a process the command started held it until the time limit killed its group"
             try:
                 out, err = process.communicate(timeout=GRACE)
             except subprocess.TimeoutExpired as expired:
-                # Popen's exit closes the pipes and reaps sh, which the
-                # kill ended; what holds the output is left to itself.
-                out, err, held = expired.output or b"", expired.stderr or b"", True
+                # Popen's exit closes the pipes and reaps sh, which has
+                # ended; what holds the output is left to itself.
+                out, err = expired.output or b"", expired.stderr or b""
+                held = (f"a process the command started still held it {GRACE} s after the time "
+                        "limit; the runner stopped reading")
     kill_group(process.pid)
     return status, out, err, held
 
@@ -187,22 +192,26 @@ def status_text(status):
     return str(status)
 
 
-def requirement_met(case_dir, env, scratch):
+def requirement_unmet(case_dir, env, scratch):
     """A case may need what not every machine gives (a debugger, user
     namespaces): its "requires" command, run by sh in a directory of its own,
-    tells whether this machine can run it."""
+    tells whether this machine can run it. None when it can; else the
+    runner's status: SKIPPED, or 1 when the command left its output held."""
     requirement = read(os.path.join(case_dir, "requires"))
     if requirement is None:
-        return True
+        return None
     tmp = tempfile.mkdtemp(prefix="vdxcase-requires-", dir=scratch)
     try:
-        status = run_shell(requirement.decode(), tmp, env)[0]
+        status, _, _, held = run_shell(requirement.decode(), tmp, env)
     finally:
         remove_scratch(tmp)
+    if held:
+        sys.stdout.write(f"requires: {held}\n")
+        return 1
     if status == 0:
-        return True
+        return None
     sys.stdout.write(f"skipped: requires \"{requirement.decode().strip()}\" failed\n")
-    return False
+    return SKIPPED
 
 
 def compare(case_dir, tmp, status, out, err, held):
@@ -210,8 +219,7 @@ def compare(case_dir, tmp, status, out, err, held):
     of differences, each written out."""
     failures = 0
     if held:
-        sys.stdout.write(f"output: a process the command started still held it {GRACE} s after "
-                         "the time limit; the runner stopped reading\n")
+        sys.stdout.write(f"output: {held}\n")
         failures += 1
 
     def expected(name):
@@ -282,8 +290,9 @@ def main():
     # The cases, and what they run, make their own temporary files there too.
     env = dict(os.environ, TMPDIR=scratch, VDX2MAKE=absolute(vdx2make),
                VDXCMD=absolute(vdxcmd), TESTSRC=case_dir)
-    if not requirement_met(case_dir, env, scratch):
-        return SKIPPED
+    unmet = requirement_unmet(case_dir, env, scratch)
+    if unmet is not None:
+        return unmet
     return 1 if run(case_dir, env, scratch) else 0
 
 

@@ -78,18 +78,18 @@ class TemporaryDirectoryRule(RunnerTest):
 
 
 # Run in a mount namespace of its own (unshare), with the runner imported
-# first: mounts a fresh /tmp, then an empty noexec file system at /tmp/nx,
-# and prints, as JSON, where the cases that run programs and the others
-# work with TMPDIR=/tmp/nx and what the runner said, once with /tmp
-# itself able to run programs and once mounted noexec too, and how a case
-# that runs a program from its directory fares each time; then the same
-# with TMPDIR unset.
+# and the case read first, as /tmp is mounted over: mounts a fresh /tmp,
+# then an empty noexec file system at /tmp/nx, and prints, as JSON, where
+# the cases that run programs and the others work with TMPDIR=/tmp/nx and
+# what the runner said, once with /tmp itself able to run programs and once
+# mounted noexec too, and how a case that runs a program from its directory
+# fares each time; then the same with TMPDIR unset.
 IN_OWN_MOUNTS = r"""
 import contextlib, io, json, os, subprocess, sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 import run_case
-case = sys.argv[2]
+case = {name: open(os.path.join(sys.argv[2], name), "rb").read() for name in os.listdir(sys.argv[2])}
 
 def mount(where, *options):
     subprocess.run(["mount", "-t", "tmpfs", "-o", ",".join(("mode=1777",) + options), "none", where],
@@ -102,9 +102,13 @@ def choices():
     return found + [said.getvalue()]
 
 def run_case_that_runs_programs():
+    os.mkdir("/tmp/case")
+    for name, text in case.items():
+        with open(os.path.join("/tmp/case", name), "wb") as f:
+            f.write(text)
     said = io.StringIO()
     with contextlib.redirect_stdout(said):
-        sys.argv = ["run_case.py", case, "vdx2make", "vdxcmd"]
+        sys.argv = ["run_case.py", "/tmp/case", "vdx2make", "vdxcmd"]
         status = run_case.main()
     return [status, said.getvalue()]
 
@@ -129,13 +133,18 @@ class NoProgramRunsFromTmpdir(unittest.TestCase):
         case = os.path.join(here, "runner", "runs-from-testdir")
         # Another user keeps root's view of the files: it maps itself to root.
         unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-rm"]
+        env = dict(os.environ, LC_ALL="C")
+        # What the test needs, tried first: a host may refuse the namespace,
+        # the mapping of the user's ids or the mount.
         try:
-            done = subprocess.run(unshare + [sys.executable, "-c", IN_OWN_MOUNTS, here, case],
-                                  capture_output=True, text=True, timeout=60)
+            tried = subprocess.run(unshare + ["mount", "-t", "tmpfs", "none", "/tmp"], env=env,
+                                   capture_output=True, text=True, timeout=60)
         except OSError as error:
             self.skipTest(f"no unshare: {error.strerror}")
-        if done.returncode != 0 and "unshare failed" in done.stderr:
-            self.skipTest("no mount namespace here: " + done.stderr.strip())
+        if tried.returncode != 0:
+            self.skipTest("no mounts of its own here: " + tried.stderr.strip())
+        done = subprocess.run(unshare + [sys.executable, "-c", IN_OWN_MOUNTS, here, case], env=env,
+                              capture_output=True, text=True, timeout=60)
         self.assertEqual(0, done.returncode, done.stderr)
         results = json.loads(done.stdout)
         noexec = f"no program can run from it: {os.strerror(13)}"
@@ -149,6 +158,11 @@ class NoProgramRunsFromTmpdir(unittest.TestCase):
                          results["noexec /tmp, TMPDIR unset"])
 
 
+# Leaves a session of its own, writes its process id to the file named
+# first and sleeps, holding its output open.
+ESCAPING = "import os, sys, time; os.setsid(); open(sys.argv[1], 'w').write(str(os.getpid())); time.sleep(60)"
+
+
 class CommandAndScratch(RunnerTest):
     def test_timeout_kills_the_whole_group(self):
         marker = self.path("late")
@@ -156,25 +170,34 @@ class CommandAndScratch(RunnerTest):
         with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1):
             status, _, _, held = run_case.run_shell(command, self.scratch, dict(os.environ))
         # The group's end closed the output: nothing held it.
-        self.assertEqual((None, False), (status, held))
+        self.assertEqual((None, None), (status, held))
         time.sleep(5)
         self.assertFalse(os.path.exists(marker), "a process of the group outlived the timeout")
 
-    def test_output_held_by_another_session_is_read_for_a_bounded_time(self):
-        held_by = self.path("held-by")
-        command = f"setsid sh -c 'echo $$ > \"{held_by}\"; exec sleep 60' & echo started"
-        self.addCleanup(self.kill_listed, held_by)
-        started = time.monotonic()
-        with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1), \
-                unittest.mock.patch.object(run_case, "GRACE", 1):
-            status, out, _, held = run_case.run_shell(command, self.scratch, dict(os.environ))
-            said = io.StringIO()
-            with contextlib.redirect_stdout(said):
-                run_case.compare(self.scratch, self.scratch, status, out, b"", held)
-        self.assertLess(time.monotonic() - started, 10)
-        self.assertEqual((None, b"started\n", True), (status, out, held))
-        self.assertIn("output: a process the command started still held it 1 s after the time limit; "
-                      "the runner stopped reading\n", said.getvalue())
+    def test_held_output_fails_the_case_and_is_read_for_a_bounded_time(self):
+        escaped = self.path("escaped")
+        self.addCleanup(self.kill_listed, escaped)
+        cases = [
+            # A process of the command's group: the group's end frees the output.
+            ("sleep 60 & echo started", 0,
+             "a process the command started held it until the time limit killed its group"),
+            # A process in a session of its own: the runner stops reading.
+            (f"'{sys.executable}' -c \"{ESCAPING}\" '{escaped}' & echo started; exit 3", 3,
+             "a process the command started still held it 1 s after the time limit; "
+             "the runner stopped reading"),
+        ]
+        for command, status, held in cases:
+            with self.subTest(command=command):
+                started = time.monotonic()
+                with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1), \
+                        unittest.mock.patch.object(run_case, "GRACE", 1):
+                    outcome = run_case.run_shell(command, self.scratch, dict(os.environ))
+                    said = io.StringIO()
+                    with contextlib.redirect_stdout(said):
+                        run_case.compare(self.scratch, self.scratch, *outcome)
+                self.assertLess(time.monotonic() - started, 10)
+                self.assertEqual((status, b"started\n", b"", held), outcome)
+                self.assertTrue(said.getvalue().startswith(f"output: {held}\n"), said.getvalue())
 
     def kill_listed(self, path):
         with open(path) as f:
