@@ -87,36 +87,38 @@ inline std::string Unsearchable_Step(const std::string& real) {
   }
 }
 
+// Why a script put in dir cannot run from there: the reason of the exec's
+// failure or the status it ended with; "" when it ran.
+inline std::string Why_Probe_Fails(const std::string& probe) {
+  FILE* file = std::fopen(probe.c_str(), "w");
+  if (file == nullptr) return std::strerror(errno);
+  const bool written = std::fputs("#!/bin/sh\nexit 0\n", file) >= 0;
+  if (std::fclose(file) != 0 || !written || ::chmod(probe.c_str(), 0755) != 0) return std::strerror(errno);
+  char* const arguments[] = {const_cast<char*>(probe.c_str()), nullptr};
+  char* const no_environment[] = {nullptr};
+  pid_t child = 0;
+  // A host's posix_spawn reports a failed exec either as its result or as
+  // the child's status 127.
+  if (const int error = ::posix_spawn(&child, probe.c_str(), nullptr, nullptr, arguments, no_environment)) {
+    return std::strerror(error);
+  }
+  int status = 0;
+  pid_t waited;
+  while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited < 0) return std::strerror(errno);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return "it ended with status " + std::to_string(code);
+}
+
 // Why a program put in dir cannot run from there (a noexec mount); ""
 // when one can.
 inline std::string Why_No_Program_Runs(const std::string& dir) {
   const std::string probe = dir + "/probe";
-  FILE* file = std::fopen(probe.c_str(), "w");
-  if (file == nullptr) return std::string("no program can run from it: ") + std::strerror(errno);
-  const bool written = std::fputs("#!/bin/sh\nexit 0\n", file) >= 0;
-  if (std::fclose(file) != 0 || !written || ::chmod(probe.c_str(), 0755) != 0) {
-    const std::string why = std::string("no program can run from it: ") + std::strerror(errno);
-    ::unlink(probe.c_str());
-    return why;
-  }
-  char* const arguments[] = {const_cast<char*>(probe.c_str()), nullptr};
-  char* const no_environment[] = {nullptr};
-  pid_t child = 0;
-  int status = 0;
-  // A host's posix_spawn reports a failed exec either as its result or as
-  // the child's status 127.
-  int error = ::posix_spawn(&child, probe.c_str(), nullptr, nullptr, arguments, no_environment);
-  if (error == 0) {
-    pid_t waited;
-    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
-    if (waited < 0) error = errno;
-  }
+  const std::string why = Why_Probe_Fails(probe);
   ::unlink(probe.c_str());
-  if (error != 0) return std::string("no program can run from it: ") + std::strerror(error);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return "no program can run from it: it ended with status " + std::to_string(code);
+  return why.empty() ? "" : "no program can run from it: " + why;
 }
 
 }  // namespace Internal
@@ -200,18 +202,18 @@ inline void Say_Once(const std::string& note) {
 // the root for files becomes TMPDIR, so that what the programs make there
 // goes to the same place, also after a test changes its directory.
 inline const Scratch_Root_Choice& Scratch_Root(Scratch_Use use = Scratch_Use::FILES) {
-  static const Scratch_Root_Choice for_files = [] {
-    Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::FILES);
+  const auto choose = [](Scratch_Use chosen_for) {
+    Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), chosen_for);
     Say_Once(choice.Note);
+    return choice;
+  };
+  static const Scratch_Root_Choice for_files = [&] {
+    Scratch_Root_Choice choice = choose(Scratch_Use::FILES);
     if (choice.Reason.empty()) ::setenv("TMPDIR", choice.Path.c_str(), 1);
     return choice;
   }();
   if (use == Scratch_Use::FILES) return for_files;
-  static const Scratch_Root_Choice for_programs = [] {
-    Scratch_Root_Choice choice = Choose_Scratch_Root(Internal::Given_Temporary_Directory(), Scratch_Use::PROGRAMS);
-    Say_Once(choice.Note);
-    return choice;
-  }();
+  static const Scratch_Root_Choice for_programs = choose(Scratch_Use::PROGRAMS);
   return for_programs;
 }
 

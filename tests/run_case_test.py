@@ -199,6 +199,17 @@ class CommandAndScratch(RunnerTest):
                 self.assertEqual((status, b"started\n", b"", held), outcome)
                 self.assertTrue(said.getvalue().startswith(f"output: {held}\n"), said.getvalue())
 
+    def test_requires_command_that_holds_its_output_fails_the_case(self):
+        with open(self.path("requires"), "w") as f:
+            f.write("sleep 60 & true")
+        said = io.StringIO()
+        with unittest.mock.patch.object(run_case, "TIME_LIMIT", 1), \
+                unittest.mock.patch.object(run_case, "GRACE", 1), contextlib.redirect_stdout(said):
+            unmet = run_case.requirement_unmet(self.scratch, dict(os.environ), self.scratch)
+        self.assertEqual(1, unmet)
+        self.assertEqual("requires: a process the command started held it until the time limit "
+                         "killed its group\n", said.getvalue())
+
     def kill_listed(self, path):
         with open(path) as f:
             os.kill(int(f.read()), signal.SIGKILL)
